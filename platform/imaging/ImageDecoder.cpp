@@ -1,0 +1,72 @@
+// Picks the decoder for a MIME type and applies the rules every decoded picture follows.
+#include "ImageDecoder.h"
+
+#include "../Exception.h"
+#include "BmpDecoder.h"
+#include "JpegDecoder.h"
+#include "PngDecoder.h"
+#include "QtImageDecoder.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace clipview {
+
+namespace {
+
+bool SameType(std::string_view a, std::string_view b)
+{
+    // MIME types compare without regard to case; owners spell image/x-MS-bmp both ways.
+    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+PixelBuffer DecodeByType(std::string_view mimeType, std::span<const std::uint8_t> bytes)
+{
+    if (SameType(mimeType, "image/png"))
+        return DecodePng(bytes);
+    if (SameType(mimeType, "image/bmp") || SameType(mimeType, "image/x-bmp")
+        || SameType(mimeType, "image/x-ms-bmp"))
+        return DecodeBmp(bytes);
+    if (SameType(mimeType, "image/jpeg"))
+        return DecodeJpeg(bytes);
+    for (const char* format : {"tiff", "gif", "webp"})
+        if (SameType(mimeType, std::string("image/") + format))
+            return DecodeWithQt(format, bytes);
+    throw EInvalidGraphic("the type is not a picture type this program reads");
+}
+
+// Some programs leave the alpha channel empty on pictures that are meant to be opaque; showing
+// those as fully transparent would show nothing at all.
+void MakeOpaqueIfAlphaIsZero(PixelBuffer& pixels)
+{
+    const std::uint32_t* first = pixels.Data();
+    const std::uint32_t* last = first + std::size_t(pixels.Width()) * std::size_t(pixels.Height());
+    if (std::any_of(first, last, [](std::uint32_t pixel) { return (pixel >> 24) != 0; }))
+        return;
+    std::for_each(pixels.Data(), pixels.Data() + (last - first), [](std::uint32_t& pixel) { pixel |= 0xFF000000u; });
+}
+
+} // namespace
+
+const std::vector<std::string>& ClipboardImageTypes()
+{
+    static const std::vector<std::string> types = {"image/png",  "image/bmp",  "image/x-bmp",
+                                                   "image/x-MS-bmp", "image/tiff", "image/jpeg",
+                                                   "image/gif",  "image/webp"};
+    return types;
+}
+
+PixelBuffer DecodeImage(std::string_view mimeType, std::span<const std::uint8_t> bytes)
+{
+    try {
+        if (bytes.empty())
+            throw EInvalidGraphic("the data is empty");
+        PixelBuffer pixels = DecodeByType(mimeType, bytes);
+        MakeOpaqueIfAlphaIsZero(pixels);
+        return pixels;
+    } catch (const EInvalidGraphic& cause) {
+        throw EInvalidGraphic("Cannot decode the " + std::string(mimeType) + " data: " + cause.Message(), cause);
+    }
+}
+
+} // namespace clipview

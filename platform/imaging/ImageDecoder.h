@@ -1,0 +1,24 @@
+// Turns the bytes a clipboard owner offers under an image MIME type into a picture, refusing
+// anything that is not one complete, valid image within the size limits.
+#pragma once
+
+#include "PixelBuffer.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace clipview {
+
+// The image types a clipboard may carry, most preferred first.
+const std::vector<std::string>& ClipboardImageTypes();
+
+// Decodes one complete image of the given MIME type. The result is straight (not premultiplied)
+// 0xAARRGGBB. A picture whose alpha is zero everywhere is made opaque (some programs put such
+// pictures on the clipboard). Throws EInvalidGraphic naming the type and the cause when the bytes
+// are no complete, valid image or are over the size limits.
+PixelBuffer DecodeImage(std::string_view mimeType, std::span<const std::uint8_t> bytes);
+
+} // namespace clipview

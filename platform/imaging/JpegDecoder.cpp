@@ -1,0 +1,165 @@
+// Decodes JPEG data with libjpeg straight into BGRA rows, which read as 0xAARRGGBB words.
+#include "JpegDecoder.h"
+
+#include "../Exception.h"
+
+#include <bit>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+
+namespace clipview {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "BGRA bytes read as 0xAARRGGBB only on little-endian");
+
+// Real progressive pictures have about ten scans; thousands of tiny scans only burn time.
+constexpr int kMaxScans = 500;
+// Room for tables and row buffers beside the whole-picture coefficient arrays.
+constexpr long kWorkingMemory = 64L * 1024 * 1024;
+
+// Everything libjpeg's callbacks touch. Nothing here has a destructor, because the callbacks
+// leave libjpeg with longjmp.
+struct JpegErrors {
+    jpeg_error_mgr manager; // first, so libjpeg's pointer to it is a pointer to the whole
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void FailJpeg(j_common_ptr info, const char* message)
+{
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    std::snprintf(errors->message, sizeof errors->message, "%s", message);
+    std::longjmp(errors->jump, 1);
+}
+
+void OnJpegError(j_common_ptr info)
+{
+    char message[JMSG_LENGTH_MAX];
+    info->err->format_message(info, message);
+    FailJpeg(info, message);
+}
+
+// libjpeg only warns about a premature end or corrupt data and then fills in grey; a picture
+// with holes is no picture, so a warning (level -1) fails like an error.
+void OnJpegMessage(j_common_ptr info, int level)
+{
+    if (level < 0)
+        OnJpegError(info);
+}
+
+void OnJpegProgress(j_common_ptr info)
+{
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans)
+        FailJpeg(info, "the JPEG stream has too many scans");
+}
+
+// Owns libjpeg's read state for one picture.
+class JpegSession {
+public:
+    JpegSession()
+    {
+        std::memset(&info_, 0, sizeof info_);
+        info_.err = jpeg_std_error(&errors_.manager);
+        errors_.manager.error_exit = OnJpegError;
+        errors_.manager.emit_message = OnJpegMessage;
+        progress_.progress_monitor = OnJpegProgress;
+    }
+    ~JpegSession() { jpeg_destroy_decompress(&info_); }
+    JpegSession(const JpegSession&) = delete;
+    JpegSession& operator=(const JpegSession&) = delete;
+
+    jpeg_decompress_struct& Info() { return info_; }
+    jpeg_progress_mgr& Progress() { return progress_; }
+    std::jmp_buf& Jump() { return errors_.jump; }
+    const char* Error() const { return errors_.message; }
+
+private:
+    jpeg_decompress_struct info_;
+    JpegErrors errors_{};
+    jpeg_progress_mgr progress_{};
+};
+
+bool ReadJpegHeader(JpegSession& session, std::span<const std::uint8_t> bytes)
+{
+    jpeg_decompress_struct& info = session.Info();
+    if (setjmp(session.Jump()))
+        return false;
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), bytes.size());
+    jpeg_read_header(&info, TRUE);
+    return true;
+}
+
+bool IsCmyk(const jpeg_decompress_struct& info)
+{
+    return info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+}
+
+// The whole-picture coefficient arrays of a progressive stream take two bytes per sample of
+// each component, its blocks rounded up to whole MCUs; nothing a valid stream of this size
+// needs goes beyond that.
+long CoefficientMemory(const jpeg_decompress_struct& info)
+{
+    const long paddedWidth = long(info.image_width) + 32;
+    const long paddedHeight = long(info.image_height) + 32;
+    return paddedWidth * paddedHeight * info.num_components * long(sizeof(JCOEF));
+}
+
+// Reads every scanline into the picture's own rows and then up to the end marker, so a
+// stream that stops early is refused.
+bool ReadJpegPixels(JpegSession& session, PixelBuffer& pixels)
+{
+    jpeg_decompress_struct& info = session.Info();
+    if (setjmp(session.Jump()))
+        return false;
+    // CMYK has four samples a pixel too, so it lands in the rows and is converted in place.
+    info.out_color_space = IsCmyk(info) ? JCS_CMYK : JCS_EXT_BGRA;
+    info.mem->max_memory_to_use = kWorkingMemory + CoefficientMemory(info);
+    info.progress = &session.Progress();
+    jpeg_start_decompress(&info);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.Row(int(info.output_scanline)));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    return true;
+}
+
+// Adobe's programs store CMYK inverted (and mark the file with their APP14 segment); others
+// store it plain.
+void ConvertCmykToRgb(PixelBuffer& pixels, bool inverted)
+{
+    auto* bytes = reinterpret_cast<std::uint8_t*>(pixels.Data());
+    std::uint32_t* out = pixels.Data();
+    const std::size_t count = std::size_t(pixels.Width()) * std::size_t(pixels.Height());
+    for (std::size_t i = 0; i < count; ++i, bytes += 4) {
+        std::uint32_t c = bytes[0], m = bytes[1], y = bytes[2], k = bytes[3];
+        if (!inverted) {
+            c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        }
+        const std::uint32_t r = (c * k + 127) / 255, g = (m * k + 127) / 255, b = (y * k + 127) / 255;
+        out[i] = 0xFF000000u | r << 16 | g << 8 | b;
+    }
+}
+
+} // namespace
+
+PixelBuffer DecodeJpeg(std::span<const std::uint8_t> bytes)
+{
+    JpegSession session;
+    if (!ReadJpegHeader(session, bytes))
+        throw EInvalidGraphic(session.Error());
+    const jpeg_decompress_struct& info = session.Info();
+    CheckPictureSize(info.image_width, info.image_height);
+    PixelBuffer pixels(int(info.image_width), int(info.image_height));
+    if (!ReadJpegPixels(session, pixels))
+        throw EInvalidGraphic(session.Error());
+    if (IsCmyk(info))
+        ConvertCmykToRgb(pixels, info.saw_Adobe_marker);
+    return pixels;
+}
+
+} // namespace clipview
