@@ -1,0 +1,8 @@
+#include "Dialogs.h"
+
+#include "qt/MessageBox.h"
+
+void ShowMessage(const std::string& text)
+{
+    clipview::qt::ShowMessageBox(QMessageBox::NoIcon, text);
+}

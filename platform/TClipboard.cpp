@@ -1,0 +1,73 @@
+#include "TClipboard.h"
+
+#include "Exception.h"
+#include "imaging/ImageDecoder.h"
+#include "qt/ClipboardSource.h"
+
+#include <algorithm>
+
+TClipboard::TClipboard() = default;
+TClipboard::~TClipboard() = default;
+
+void TClipboard::Open()
+{
+    if (openCount_ == 0)
+        source_ = clipview::OpenClipboardSource();
+    ++openCount_;
+}
+
+// At the last Close, everything read from the clipboard is let go.
+void TClipboard::Close()
+{
+    if (openCount_ == 0 || --openCount_ > 0)
+        return;
+    bitmaps_.clear();
+    source_.reset();
+}
+
+THandle TClipboard::GetAsHandle(unsigned format)
+{
+    Open();
+    struct Closer {
+        TClipboard& clipboard;
+        ~Closer() { clipboard.Close(); }
+    } closer{*this};
+    return format == CF_BITMAP ? ReadBitmap() : 0;
+}
+
+// Owners list their types in their own order; ours is the order of preference, and a type whose
+// data does not decode gives way to the next one.
+THandle TClipboard::ReadBitmap()
+{
+    const std::vector<std::string> offered = source_->Types();
+    for (const std::string& type : clipview::ClipboardImageTypes()) {
+        if (std::find(offered.begin(), offered.end(), type) == offered.end())
+            continue;
+        std::optional<std::vector<std::uint8_t>> data = source_->Read(type);
+        if (!data)
+            continue;
+        try {
+            clipview::PixelBuffer pixels = clipview::DecodeImage(type, *data);
+            bitmaps_.emplace(++lastHandle_, std::move(pixels));
+            return lastHandle_;
+        } catch (const EInvalidGraphic&) {
+        }
+    }
+    return 0;
+}
+
+clipview::PixelBuffer TClipboard::TakeBitmap(THandle handle)
+{
+    const auto found = bitmaps_.find(handle);
+    if (found == bitmaps_.end())
+        throw EInvalidGraphic("The clipboard holds no bitmap for this handle");
+    clipview::PixelBuffer pixels = std::move(found->second);
+    bitmaps_.erase(found);
+    return pixels;
+}
+
+TClipboard* Clipboard()
+{
+    static TClipboard clipboard;
+    return &clipboard;
+}

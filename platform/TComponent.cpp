@@ -1,0 +1,12 @@
+#include "TComponent.h"
+
+TComponent::~TComponent()
+{
+    DestroyComponents();
+}
+
+void TComponent::DestroyComponents()
+{
+    while (!components_.empty())
+        components_.pop_back();
+}

@@ -1,0 +1,63 @@
+// A top-level window built from a layout resource, with controls and handlers bound by name.
+#pragma once
+
+#include "TControl.h"
+
+#include <set>
+
+class TFormClass;
+
+// The window system chooses where a window first appears; the size comes from the layout.
+enum TPosition { poDesigned, poDefaultPosOnly };
+enum TFormBorderStyle { bsSizeable, bsSingle };
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize };
+using TBorderIcons = std::set<TBorderIcon>;
+
+class TForm : public TControl {
+public:
+    ~TForm() override;
+
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void SetClientWidth(int value);
+    void SetClientHeight(int value);
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor value);
+
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition value) { position_ = value; }
+
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle value);
+    const TBorderIcons& BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(const TBorderIcons& value);
+
+    // The resolution the layout's sizes were made for; the window system scales from it.
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
+
+    void Show();
+    void Close();
+
+    // The application's main form ends the message loop when it closes.
+    void SetQuitsApplicationOnClose(bool value) { quitsApplicationOnClose_ = value; }
+    bool QuitsApplicationOnClose() const { return quitsApplicationOnClose_; }
+
+protected:
+    explicit TForm(TComponent* owner);
+    // Builds the form from the layout resource named after its class, in capitals.
+    void InitializeComponent(const TFormClass& formClass);
+
+private:
+    void CaptionChanged() override;
+    void UpdateWindowFlags();
+    void ArrangeTabOrder();
+
+    TColor color_ = clBtnFace;
+    TPosition position_ = poDefaultPosOnly;
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
+    int pixelsPerInch_ = 96;
+    bool quitsApplicationOnClose_ = false;
+};

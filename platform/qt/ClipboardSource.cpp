@@ -1,0 +1,62 @@
+#include "ClipboardSource.h"
+
+#include "../Exception.h"
+#include "../x11/SelectionReader.h"
+#include "WindowSystem.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace clipview {
+namespace {
+
+// X11: Qt's own reading waits seconds on a silent owner, so we run the transfer ourselves with
+// short deadlines.
+class X11ClipboardSource : public ClipboardSource {
+public:
+    std::vector<std::string> Types() override { return reader_.Targets(); }
+    std::optional<std::vector<std::uint8_t>> Read(std::string_view type) override
+    {
+        return reader_.Read(type);
+    }
+
+private:
+    x11::SelectionReader reader_;
+};
+
+// Elsewhere (Wayland) Qt reads each type itself and gives up after a second of silence.
+class QtClipboardSource : public ClipboardSource {
+public:
+    std::vector<std::string> Types() override
+    {
+        std::vector<std::string> types;
+        if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
+            for (const QString& format : data->formats())
+                types.push_back(format.toStdString());
+        return types;
+    }
+
+    std::optional<std::vector<std::uint8_t>> Read(std::string_view type) override
+    {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (data == nullptr)
+            return std::nullopt;
+        const QByteArray bytes = data->data(QString::fromUtf8(type.data(), qsizetype(type.size())));
+        if (bytes.isEmpty())
+            return std::nullopt;
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ClipboardSource> OpenClipboardSource()
+{
+    qt::OpenWindowSystem();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return std::make_unique<X11ClipboardSource>();
+    return std::make_unique<QtClipboardSource>();
+}
+
+} // namespace clipview

@@ -1,0 +1,26 @@
+// Where the clipboard's bytes come from: our own X11 transfer, or Qt's reading elsewhere.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace clipview {
+
+class ClipboardSource {
+public:
+    virtual ~ClipboardSource() = default;
+    // The offered types; empty when nobody owns the clipboard.
+    virtual std::vector<std::string> Types() = 0;
+    // One type's bytes, or nothing when the owner refuses it. Throws EClipboardException when
+    // the owner stalls, dies or sends garbage.
+    virtual std::optional<std::vector<std::uint8_t>> Read(std::string_view type) = 0;
+};
+
+// Throws EClipboardException when the clipboard cannot be reached.
+std::unique_ptr<ClipboardSource> OpenClipboardSource();
+
+} // namespace clipview

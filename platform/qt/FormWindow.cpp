@@ -1,0 +1,17 @@
+#include "FormWindow.h"
+
+#include "../TForm.h"
+#include "WindowSystem.h"
+
+#include <QCloseEvent>
+
+namespace clipview::qt {
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (form_.QuitsApplicationOnClose())
+        QuitEventLoop();
+}
+
+} // namespace clipview::qt

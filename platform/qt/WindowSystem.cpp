@@ -1,0 +1,94 @@
+#include "WindowSystem.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace clipview::qt {
+namespace {
+
+// Qt's own last line of defence: a failure that still reaches the event dispatcher is handled
+// like any other, and the loop goes on.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        bool handled = false;
+        Dispatch([&] { handled = QApplication::notify(receiver, event); });
+        return handled;
+    }
+};
+
+// The argument list Qt sees: the program's name only, so no command-line option changes it.
+int argumentCount = 1;
+char programName[] = "clipview";
+char* arguments[] = {programName, nullptr};
+
+std::unique_ptr<GuardedApplication> application;
+bool opening = false;
+QtMessageHandler previousHandler = nullptr;
+
+std::string Named(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0' ? "'" + std::string(value) + "'" : "not set";
+}
+
+// While connecting, Qt's chatter is held back and its fatal "no platform plugin" becomes our
+// one clear line and a plain exit instead of an abort with a core dump.
+void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!opening) {
+        previousHandler(type, context, message);
+        return;
+    }
+    if (type == QtFatalMsg) {
+        const std::string line = "clipview: cannot connect to a window system (X display "
+                                 + Named("DISPLAY") + ", Wayland socket " + Named("WAYLAND_DISPLAY")
+                                 + ")\n";
+        ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+        static_cast<void>(written);
+        _exit(1);
+    }
+}
+
+} // namespace
+
+void OpenWindowSystem()
+{
+    if (application != nullptr)
+        return;
+    previousHandler = qInstallMessageHandler(FilterMessages);
+    opening = true;
+    application = std::make_unique<GuardedApplication>(argumentCount, arguments);
+    opening = false;
+    QGuiApplication::setDesktopFileName("clipview");
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (QFile::exists(":/MAINICON"))
+        QApplication::setWindowIcon(QIcon(":/MAINICON"));
+}
+
+void CloseWindowSystem()
+{
+    application.reset();
+}
+
+void RunEventLoop()
+{
+    OpenWindowSystem();
+    QApplication::exec();
+}
+
+void QuitEventLoop()
+{
+    QApplication::quit();
+}
+
+} // namespace clipview::qt
