@@ -1,0 +1,38 @@
+// Which source pixels each output pixel takes along one axis, and how much of each.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace clipview {
+
+// Enlarging (or keeping) an axis repeats the pixel under each output centre; reducing it
+// averages the exact stretch each output pixel covers. Every output's weights add up to the
+// same Denominator(), so a uniform line stays exactly uniform.
+class AxisWeights {
+public:
+    AxisWeights(int sourceSize, int targetSize);
+
+    int TargetSize() const { return static_cast<int>(first_.size()); }
+    int Denominator() const { return denominator_; }
+
+    // Footprints start at an even index and span an even count, padded with zero weights, so
+    // the horizontal pass can always take pixels two at a time.
+    int First(int i) const { return first_[i]; }
+    int Count(int i) const { return offset_[i + 1] - offset_[i]; }
+    const std::int16_t* Weights(int i) const { return weights_.data() + offset_[i]; }
+    // True when output i takes exactly what output i - 1 took, as enlarging does.
+    bool Repeats(int i) const;
+
+private:
+    void AddNearest(int sourceSize, int targetSize);
+    void AddAreas(int sourceSize, int targetSize);
+    void AddFootprint(int first, const std::vector<std::int64_t>& cumulative, std::int64_t total);
+
+    int denominator_ = 1;
+    std::vector<int> first_;
+    std::vector<int> offset_{0};
+    std::vector<std::int16_t> weights_;
+};
+
+} // namespace clipview

@@ -1,0 +1,31 @@
+// Scales a picture to the exact size the window draws it at: enlarged axes repeat whole
+// pixels, reduced axes average the area each output pixel covers.
+#pragma once
+
+#include "PicturePyramid.h"
+#include "PixelBuffer.h"
+
+namespace clipview {
+
+// Scales a straight-alpha picture to exactly width x height pixels, premultiplied.
+// Throws EInvalidGraphic when the source is empty or the size is not a valid picture size.
+PixelBuffer ScalePicture(const PixelBuffer& source, int width, int height);
+
+// Scales one picture again and again, as a window being resized does. Reductions start from the
+// smallest halved copy still at least as large as the target, so a big picture is read once.
+// Where the target is a halved copy's size the result equals ScalePicture; elsewhere it is the
+// area average of that copy, which softens an edge cut by a pixel's footprint by up to one
+// block of the copy (a smooth picture stays within one level of ScalePicture).
+class PictureScaler {
+public:
+    // Keeps a reference to source, which must outlive the scaler.
+    explicit PictureScaler(const PixelBuffer& source);
+
+    PixelBuffer Scale(int width, int height) const;
+
+private:
+    const PixelBuffer& source_;
+    PicturePyramid pyramid_;
+};
+
+} // namespace clipview

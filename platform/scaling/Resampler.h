@@ -1,0 +1,28 @@
+// The two-pass engine behind the picture scaler: a horizontal pass per source row, then a
+// vertical pass per output row.
+#pragma once
+
+#include "AxisWeights.h"
+#include "PixelBuffer.h"
+#include "PixelRows.h"
+
+namespace clipview {
+
+class Resampler {
+public:
+    // Keeps a reference to source, which must outlive Run().
+    Resampler(const PixelBuffer& source, SourceAlpha alpha, int width, int height);
+
+    // The premultiplied result, exactly width x height.
+    PixelBuffer Run() const;
+
+private:
+    void RunRows(PixelBuffer& target, int begin, int end) const;
+
+    const PixelBuffer& source_;
+    SourceAlpha alpha_;
+    AxisWeights columns_;
+    AxisWeights rows_;
+};
+
+} // namespace clipview

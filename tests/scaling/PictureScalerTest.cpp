@@ -1,0 +1,81 @@
+// Tests of PictureScaler: scaling from halved copies agrees with scaling the picture itself.
+#include "PictureScaler.h"
+
+#include "TestPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace clipview {
+namespace {
+
+struct Size {
+    int width, height;
+};
+
+int LargestDifference(const PixelBuffer& a, const PixelBuffer& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            for (int c = 0; c < 4; ++c)
+                largest = std::max(largest, std::abs(Channel(a.Row(y)[x], c) - Channel(b.Row(y)[x], c)));
+    return largest;
+}
+
+// At a halved copy's own size the copy is the answer; above half size, and for a picture whose
+// sides do not halve evenly, the picture itself is scaled. Noise shows any difference.
+TEST(PictureScaler, EqualsScalePictureWhereCopiesLineUp)
+{
+    const struct {
+        Size source;
+        Size target;
+    } cases[] = {{{32, 16}, {16, 8}}, {{32, 16}, {8, 4}}, {{32, 16}, {2, 1}}, {{64, 4}, {16, 1}},
+                 {{32, 16}, {20, 12}}, {{32, 16}, {64, 40}}, {{33, 16}, {10, 5}}};
+    for (const auto& test : cases) {
+        const PixelBuffer source = MakeRandomPicture(test.source.width, test.source.height, 3);
+        const PixelBuffer expected = ScalePicture(source, test.target.width, test.target.height);
+        const PixelBuffer scaled = PictureScaler(source).Scale(test.target.width, test.target.height);
+        EXPECT_EQ(LargestDifference(scaled, expected), 0)
+            << test.source.width << "x" << test.source.height << " to " << test.target.width << "x"
+            << test.target.height;
+    }
+}
+
+// A copy cannot keep detail finer than its blocks, so where a footprint's edge cuts a block the
+// copy's average differs from the picture's by the slope across that block. On a gentle ramp,
+// as in a photographed sky, that stays within rounding: one level at most.
+TEST(PictureScaler, SmoothPictureStaysWithinOneLevel)
+{
+    const Size targets[] = {{13, 9}, {25, 17}, {7, 5}, {31, 3}, {5, 23}, {1, 1}};
+    const PixelBuffer source = MakePicture(64, 48, [](int x, int y) {
+        return std::uint32_t(200 + y / 4) << 24 | std::uint32_t(100 + (x + y) / 8) << 16
+               | std::uint32_t(50 + x / 8) << 8 | std::uint32_t(150 - y / 8);
+    });
+    const PictureScaler scaler(source);
+    for (const Size& target : targets) {
+        const PixelBuffer scaled = scaler.Scale(target.width, target.height);
+        ASSERT_EQ(scaled.Width(), target.width);
+        ASSERT_EQ(scaled.Height(), target.height);
+        EXPECT_LE(LargestDifference(scaled, ScalePicture(source, target.width, target.height)), 1)
+            << "to " << target.width << "x" << target.height;
+    }
+}
+
+TEST(PictureScaler, UniformPictureStaysExactlyUniform)
+{
+    const Size targets[] = {{5, 3}, {17, 9}, {1, 1}, {100, 3}};
+    const PixelBuffer source = MakePicture(64, 32, [](int, int) { return 0x80C04020; });
+    const PictureScaler scaler(source);
+    for (const Size& target : targets) {
+        const PixelBuffer scaled = scaler.Scale(target.width, target.height);
+        for (int y = 0; y < target.height; ++y)
+            for (int x = 0; x < target.width; ++x)
+                ASSERT_EQ(scaled.Row(y)[x], 0x80602010u)
+                    << "to " << target.width << "x" << target.height << " at " << x << "," << y;
+    }
+}
+
+} // namespace
+} // namespace clipview

@@ -1,0 +1,27 @@
+// Small pictures and a plain reference average for the scaler tests.
+#pragma once
+
+#include "PixelBuffer.h"
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+
+namespace clipview {
+
+PixelBuffer MakePicture(int width, int height, const std::function<std::uint32_t(int x, int y)>& pixel);
+// Rows listed top to bottom.
+PixelBuffer MakePicture(int width, int height, std::initializer_list<std::uint32_t> pixels);
+PixelBuffer MakeRandomPicture(int width, int height, unsigned seed);
+
+// round(c * a / 255) for each colour, the one premultiplication the scaler may use.
+std::uint32_t Premultiplied(std::uint32_t straight);
+
+// Each output pixel straight from its definition, in two dimensions at once: the exact
+// overlap-weighted average of the premultiplied source, rounded half up, on reduced axes; the
+// pixel under the output centre on the others.
+PixelBuffer ReferenceScale(const PixelBuffer& source, int width, int height);
+
+int Channel(std::uint32_t pixel, int channel);
+
+} // namespace clipview
