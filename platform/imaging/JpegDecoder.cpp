@@ -153,7 +153,7 @@ PixelBuffer DecodeJpeg(std::span<const std::uint8_t> bytes)
     if (!ReadJpegHeader(session, bytes))
         throw EInvalidGraphic(session.Error());
     const jpeg_decompress_struct& info = session.Info();
-    CheckPictureSize(info.image_width, info.image_height);
+    // The buffer refuses a size over the limits before it takes any memory.
     PixelBuffer pixels(int(info.image_width), int(info.image_height));
     if (!ReadJpegPixels(session, pixels))
         throw EInvalidGraphic(session.Error());

@@ -119,9 +119,9 @@ PixelBuffer DecodePng(std::span<const std::uint8_t> bytes)
         throw EInvalidGraphic(session.Error());
     const png_uint_32 width = png_get_image_width(session.Png(), session.Info());
     const png_uint_32 height = png_get_image_height(session.Png(), session.Info());
-    CheckPictureSize(width, height);
     if (png_get_rowbytes(session.Png(), session.Info()) != std::size_t(width) * 4)
         throw EInvalidGraphic("the PNG decoder did not produce 32-bit pixels");
+    // The buffer refuses a size over the limits before it takes any memory.
     PixelBuffer pixels{int(width), int(height)};
     if (!ReadPngPixels(session, passes, pixels))
         throw EInvalidGraphic(session.Error());

@@ -12,7 +12,7 @@ struct JpegFixture {
     Kind kind = Kind::Rgb;
     bool progressive = false;
     // Fills one row of samples: 1 a pixel for Gray, 3 for Rgb, 4 (C, M, Y, K as stored) otherwise.
-    std::function<void(int y, std::uint8_t* row)> fillRow;
+    std::function<void(int y, std::uint8_t* row)> fillRow = {};
 };
 
 std::vector<std::uint8_t> WriteJpeg(const JpegFixture& fixture);

@@ -1,7 +1,8 @@
-// Renders pixels as rows of hex words.
+// Renders and compares pixels for the tests.
 #include "TestPixels.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 std::string HexPixels(const std::vector<std::uint32_t>& pixels, int width)
 {
@@ -20,4 +21,12 @@ std::string HexPixels(const clipview::PixelBuffer& pixels)
     const std::uint32_t* first = pixels.Data();
     const std::vector<std::uint32_t> words(first, first + std::size_t(pixels.Width()) * pixels.Height());
     return HexPixels(words, pixels.Width());
+}
+
+bool PixelNear(std::uint32_t actual, std::uint32_t expected, int tolerance)
+{
+    for (int shift : {0, 8, 16, 24})
+        if (std::abs(int(actual >> shift & 0xFF) - int(expected >> shift & 0xFF)) > tolerance)
+            return false;
+    return true;
 }

@@ -1,4 +1,5 @@
-// Renders pixels as rows of hex words, so a failed comparison shows which pixel differs.
+// Renders pixels as rows of hex words, so a failed comparison shows which pixel differs, and
+// compares pixels of lossy formats channel by channel.
 #pragma once
 
 #include "PixelBuffer.h"
@@ -9,3 +10,6 @@
 
 std::string HexPixels(const std::vector<std::uint32_t>& pixels, int width);
 std::string HexPixels(const clipview::PixelBuffer& pixels);
+
+// Whether every channel of actual is within tolerance of expected's.
+bool PixelNear(std::uint32_t actual, std::uint32_t expected, int tolerance);

@@ -1,0 +1,39 @@
+// TIFF, WebP and GIF decode through Qt to straight pixels.
+#include "GifWriter.h"
+#include "ImageDecoder.h"
+#include "QtWriter.h"
+#include "TestPixels.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One half-transparent pixel: a reader that leaves it premultiplied shows 0x80800000.
+const std::vector<std::uint32_t> kPixels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FF0000, 0xFFFFFFFF, 0xFF000000};
+
+struct QtCase {
+    const char* type;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint32_t> expected;
+    int tolerance;
+};
+
+TEST(QtImageDecoderTest, DecodesToStraightPixels)
+{
+    const QtCase cases[] = {
+        {"image/tiff", WriteWithQt("tiff", 3, 2, kPixels), kPixels, 1},
+        {"image/webp", WriteWithQt("webp", 3, 2, kPixels, 100), kPixels, 0},
+        {"image/gif", WriteGif(3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, {0, 1, 2, 3, 3, 0}),
+         {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFF0000}, 0},
+    };
+    for (const QtCase& test : cases) {
+        const clipview::PixelBuffer pixels = clipview::DecodeImage(test.type, test.bytes);
+        ASSERT_EQ(pixels.Width(), 3) << test.type;
+        ASSERT_EQ(pixels.Height(), 2) << test.type;
+        for (std::size_t i = 0; i < test.expected.size(); ++i)
+            EXPECT_TRUE(PixelNear(pixels.Data()[i], test.expected[i], test.tolerance))
+                << test.type << " pixel " << i << ": " << HexPixels(pixels);
+    }
+}
+
+} // namespace
