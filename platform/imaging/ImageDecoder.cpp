@@ -39,11 +39,11 @@ PixelBuffer DecodeByType(std::string_view mimeType, std::span<const std::uint8_t
 // those as fully transparent would show nothing at all.
 void MakeOpaqueIfAlphaIsZero(PixelBuffer& pixels)
 {
-    const std::uint32_t* first = pixels.Data();
-    const std::uint32_t* last = first + std::size_t(pixels.Width()) * std::size_t(pixels.Height());
-    if (std::any_of(first, last, [](std::uint32_t pixel) { return (pixel >> 24) != 0; }))
+    const std::span<std::uint32_t> all(pixels.Data(), std::size_t(pixels.Width()) * std::size_t(pixels.Height()));
+    if (std::ranges::any_of(all, [](std::uint32_t pixel) { return (pixel >> 24) != 0; }))
         return;
-    std::for_each(pixels.Data(), pixels.Data() + (last - first), [](std::uint32_t& pixel) { pixel |= 0xFF000000u; });
+    for (std::uint32_t& pixel : all)
+        pixel |= 0xFF000000u;
 }
 
 } // namespace
