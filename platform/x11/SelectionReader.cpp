@@ -1,0 +1,83 @@
+// Reads the X CLIPBOARD selection without ever owning it, answering in bounded time.
+#include "SelectionReader.h"
+
+#include "Connection.h"
+#include "Exception.h"
+#include "SelectionTransfer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace clipview::x11 {
+namespace {
+
+// No real owner offers this many types; a longer list is cut so its names cost one round trip.
+constexpr std::size_t kMaxTargets = 256;
+
+std::vector<xcb_atom_t> AtomList(const PropertyValue& value)
+{
+    // Some old owners type the list TARGETS instead of ATOM; the layout is the same.
+    if (value.format != 32 || value.bytes.size() % 4 != 0)
+        throw EClipboardException("the clipboard owner sent a malformed list of types");
+    std::vector<xcb_atom_t> atoms(std::min(value.bytes.size() / 4, kMaxTargets));
+    std::memcpy(atoms.data(), value.bytes.data(), atoms.size() * 4);
+    std::erase(atoms, xcb_atom_t{XCB_ATOM_NONE});
+    return atoms;
+}
+
+} // namespace
+
+SelectionReader::SelectionReader() : connection_(std::make_unique<Connection>()) {}
+
+SelectionReader::~SelectionReader() = default;
+
+std::vector<std::string> SelectionReader::Targets(const TransferLimits& limits)
+{
+    try {
+        return ReadTargets(limits);
+    } catch (const EClipboardException& reason) {
+        throw EClipboardException("Cannot list the types on the clipboard", reason);
+    }
+}
+
+std::optional<std::vector<std::uint8_t>> SelectionReader::Read(std::string_view type,
+                                                              const TransferLimits& limits)
+{
+    try {
+        return ReadType(type, limits);
+    } catch (const EClipboardException& reason) {
+        throw EClipboardException("Cannot read " + std::string(type) + " from the clipboard",
+                                  reason);
+    }
+}
+
+std::vector<std::string> SelectionReader::ReadTargets(const TransferLimits& limits)
+{
+    TransferClock clock(limits);
+    auto ownerCookie = xcb_get_selection_owner(connection_->Get(), connection_->Atoms().clipboard);
+    auto owner = connection_->WaitForReply<xcb_get_selection_owner_reply_t>(ownerCookie, clock);
+    if (!owner || owner->owner == XCB_WINDOW_NONE)
+        return {};
+    SelectionTransfer transfer(*connection_, clock, limits.maxBytes);
+    auto list = transfer.Convert(connection_->Atoms().targets);
+    if (!list)
+        return {};
+    return connection_->AtomNames(AtomList(*list), clock);
+}
+
+std::optional<std::vector<std::uint8_t>> SelectionReader::ReadType(std::string_view type,
+                                                                  const TransferLimits& limits)
+{
+    TransferClock clock(limits);
+    // A name nobody has interned cannot be on offer, and asking must not intern it for good.
+    xcb_atom_t target = connection_->InternAtom(type, InternMode::OnlyIfExists, clock);
+    if (target == XCB_ATOM_NONE)
+        return std::nullopt;
+    SelectionTransfer transfer(*connection_, clock, limits.maxBytes);
+    auto value = transfer.Convert(target);
+    if (!value)
+        return std::nullopt;
+    return std::move(value->bytes);
+}
+
+} // namespace clipview::x11

@@ -1,0 +1,45 @@
+// Reads the X CLIPBOARD selection without ever owning it, answering in bounded time whatever the
+// owner does: a silent or dead owner costs one silence limit, never a frozen window.
+#pragma once
+
+#include "TransferLimits.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace clipview::x11 {
+
+class Connection;
+
+class SelectionReader {
+public:
+    // Opens a connection of its own to the display named by DISPLAY. Throws EClipboardException
+    // with the reason when the display cannot be opened.
+    SelectionReader();
+    ~SelectionReader();
+    SelectionReader(const SelectionReader&) = delete;
+    SelectionReader& operator=(const SelectionReader&) = delete;
+
+    // The type names (atom names such as "image/png") the owner offers; empty when nobody owns
+    // the clipboard or the owner refuses to list them. Throws EClipboardException when the owner
+    // is silent past the limits or the answer is malformed.
+    std::vector<std::string> Targets(const TransferLimits& limits = {});
+    // The bytes of one type, or std::nullopt when the owner refuses it. Throws
+    // EClipboardException on silence, timeout, more than maxBytes, an owner that vanishes
+    // or an answer that breaks the protocol.
+    std::optional<std::vector<std::uint8_t>> Read(std::string_view type,
+                                                  const TransferLimits& limits = {});
+
+private:
+    std::vector<std::string> ReadTargets(const TransferLimits& limits);
+    std::optional<std::vector<std::uint8_t>> ReadType(std::string_view type,
+                                                      const TransferLimits& limits);
+
+    std::unique_ptr<Connection> connection_;
+};
+
+} // namespace clipview::x11

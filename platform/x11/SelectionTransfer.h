@@ -1,0 +1,42 @@
+// One conversion of the CLIPBOARD selection to one target: the request, the owner's answer and,
+// for large data, the incremental transfer that follows it.
+#pragma once
+
+#include "Connection.h"
+#include "RequestorWindow.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace clipview::x11 {
+
+struct PropertyValue {
+    xcb_atom_t type = XCB_ATOM_NONE;
+    std::uint8_t format = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+class SelectionTransfer {
+public:
+    SelectionTransfer(Connection& connection, TransferClock& clock, std::size_t maxBytes);
+
+    // The owner's answer, or std::nullopt when it refuses the target. Throws EClipboardException
+    // on silence, timeout, too much data or an answer that breaks the protocol.
+    std::optional<PropertyValue> Convert(xcb_atom_t target);
+
+private:
+    // False when the owner refused.
+    bool AwaitNotify(xcb_atom_t target);
+    void AwaitNewChunk();
+    // Reads and deletes our property, in pieces so no single reply grows huge.
+    PropertyValue TakeProperty(std::size_t maxBytes);
+    PropertyValue ReadIncrementally(const PropertyValue& announcement);
+
+    Connection& connection_;
+    TransferClock& clock_;
+    std::size_t maxBytes_;
+    RequestorWindow window_;
+};
+
+} // namespace clipview::x11

@@ -1,0 +1,167 @@
+// A CLIPBOARD owner for tests, good or hostile as asked.
+#include "ClipboardOwner.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+ClipboardOwner::ClipboardOwner(const OwnerOptions& options, std::vector<OfferedType> types)
+    : options_(options), types_(std::move(types)),
+      connection_(xcb_connect(nullptr, nullptr))
+{
+    if (xcb_connection_has_error(connection_))
+        throw std::runtime_error("cannot open the X display");
+    // Chunks near 256 KB need BIG-REQUESTS, which this call switches on.
+    xcb_get_maximum_request_length(connection_);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    window_ = xcb_generate_id(connection_);
+    xcb_create_window(connection_, 0, window_, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    clipboard_ = Intern("CLIPBOARD");
+    targets_ = Intern("TARGETS");
+    incr_ = Intern("INCR");
+    for (const OfferedType& type : types_)
+        typeAtoms_.push_back(Intern(type.name));
+}
+
+ClipboardOwner::~ClipboardOwner() { xcb_disconnect(connection_); }
+
+xcb_atom_t ClipboardOwner::Intern(const std::string& name)
+{
+    auto cookie = xcb_intern_atom(connection_, 0, name.size(), name.c_str());
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection_, cookie, nullptr);
+    if (reply == nullptr)
+        throw std::runtime_error("cannot intern " + name);
+    xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+bool ClipboardOwner::Own()
+{
+    xcb_set_selection_owner(connection_, window_, clipboard_, XCB_CURRENT_TIME);
+    auto cookie = xcb_get_selection_owner(connection_, clipboard_);
+    xcb_get_selection_owner_reply_t* reply =
+        xcb_get_selection_owner_reply(connection_, cookie, nullptr);
+    bool owned = reply != nullptr && reply->owner == window_;
+    std::free(reply);
+    return owned;
+}
+
+void ClipboardOwner::Serve()
+{
+    while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
+        switch (event->response_type & 0x7f) {
+        case 0:
+            // A requestor went away mid-transfer: its window is the bad resource.
+            Forget(reinterpret_cast<xcb_generic_error_t*>(event)->resource_id);
+            break;
+        case XCB_SELECTION_REQUEST:
+            if (options_.mode != OwnerMode::Silent)
+                Answer(*reinterpret_cast<xcb_selection_request_event_t*>(event));
+            break;
+        case XCB_PROPERTY_NOTIFY:
+            SendNextChunk(*reinterpret_cast<xcb_property_notify_event_t*>(event));
+            break;
+        case XCB_SELECTION_CLEAR:
+            std::free(event);
+            return;
+        }
+        std::free(event);
+        xcb_flush(connection_);
+    }
+}
+
+void ClipboardOwner::Answer(const xcb_selection_request_event_t& request)
+{
+    // Requestors from before ICCCM 2 name no property and mean the target.
+    xcb_atom_t property = request.property != XCB_ATOM_NONE ? request.property : request.target;
+    if (request.target == targets_)
+        AnswerTargets(request, property);
+    else if (!AnswerData(request, property))
+        property = XCB_ATOM_NONE;
+    std::this_thread::sleep_for(options_.delay);
+    Notify(request, property);
+}
+
+void ClipboardOwner::AnswerTargets(const xcb_selection_request_event_t& request,
+                                   xcb_atom_t property)
+{
+    if (options_.mode == OwnerMode::BadTargets) {
+        const char text[] = "image/png";
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                            XCB_ATOM_STRING, 8, sizeof text - 1, text);
+        return;
+    }
+    std::vector<xcb_atom_t> list{targets_};
+    list.insert(list.end(), typeAtoms_.begin(), typeAtoms_.end());
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                        XCB_ATOM_ATOM, 32, list.size(), list.data());
+}
+
+bool ClipboardOwner::AnswerData(const xcb_selection_request_event_t& request, xcb_atom_t property)
+{
+    auto found = std::find(typeAtoms_.begin(), typeAtoms_.end(), request.target);
+    if (found == typeAtoms_.end())
+        return false;
+    std::vector<std::uint8_t> data = types_[found - typeAtoms_.begin()].data;
+    if (options_.mode == OwnerMode::Truncate)
+        data.resize(data.size() / 2);
+    if (data.size() <= options_.chunkSize && options_.mode != OwnerMode::DieMidTransfer) {
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                            request.target, 8, data.size(), data.data());
+        return true;
+    }
+    const std::uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection_, request.requestor, XCB_CW_EVENT_MASK, &eventMask);
+    const std::uint32_t sizeHint = data.size();
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property, incr_,
+                        32, 1, &sizeHint);
+    transfers_.push_back({request.requestor, property, request.target, std::move(data)});
+    return true;
+}
+
+void ClipboardOwner::Notify(const xcb_selection_request_event_t& request, xcb_atom_t property)
+{
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = property;
+    xcb_send_event(connection_, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&notify));
+}
+
+void ClipboardOwner::SendNextChunk(const xcb_property_notify_event_t& deletion)
+{
+    auto transfer = std::find_if(transfers_.begin(), transfers_.end(), [&](const Transfer& t) {
+        return t.requestor == deletion.window && t.property == deletion.atom;
+    });
+    if (deletion.state != XCB_PROPERTY_DELETE || transfer == transfers_.end())
+        return;
+    std::this_thread::sleep_for(options_.delay);
+    std::size_t length = std::min(options_.chunkSize, transfer->data.size() - transfer->sent);
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, transfer->requestor,
+                        transfer->property, transfer->type, 8, length,
+                        transfer->data.data() + transfer->sent);
+    transfer->sent += length;
+    if (options_.mode == OwnerMode::DieMidTransfer) {
+        xcb_flush(connection_);
+        _exit(0);
+    }
+    // The empty chunk that ends the transfer has gone out.
+    if (length == 0) {
+        const std::uint32_t noEvents = XCB_EVENT_MASK_NO_EVENT;
+        xcb_change_window_attributes(connection_, deletion.window, XCB_CW_EVENT_MASK, &noEvents);
+        Forget(deletion.window);
+    }
+}
+
+void ClipboardOwner::Forget(xcb_window_t requestor)
+{
+    std::erase_if(transfers_, [&](const Transfer& t) { return t.requestor == requestor; });
+}

@@ -1,0 +1,275 @@
+// Tests of the clipboard reader against real owners in other processes on a private X server:
+// xclip, and owner_multi playing good and hostile owners.
+#include "SelectionReader.h"
+
+#include "Exception.h"
+#include "OwnerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <thread>
+
+using clipview::x11::SelectionReader;
+using clipview::x11::TransferLimits;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Command = std::vector<std::string>;
+
+// A hostile owner must cost about one limit; this bound only tells an answer from a hang.
+constexpr auto kHangBound = 5s;
+
+const std::map<std::string, std::size_t> kSampleSizes{
+    {"small", 1000}, {"medium", 600 * 1024}, {"big", 30 << 20}};
+
+// A private folder for the samples, removed when the tests end.
+struct SampleDirectory {
+    SampleDirectory()
+    {
+        std::string pattern = std::filesystem::temp_directory_path() / "clipview-x11.XXXXXX";
+        path = mkdtemp(pattern.data());
+    }
+    ~SampleDirectory() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+// The path of a sample file of random bytes, written on first use.
+std::string Sample(const std::string& name)
+{
+    static const SampleDirectory directory;
+    auto path = directory.path / name;
+    if (!std::filesystem::exists(path)) {
+        std::mt19937 random(static_cast<unsigned>(kSampleSizes.at(name)));
+        std::vector<std::uint32_t> words(kSampleSizes.at(name) / 4 + 1);
+        std::generate(words.begin(), words.end(), random);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(words.data()),
+                   static_cast<std::streamsize>(kSampleSizes.at(name)));
+    }
+    return path;
+}
+
+Bytes Contents(const std::string& name)
+{
+    std::ifstream file(Sample(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Sample names in braces, such as "{big}", stand for the paths of the samples. They are
+// written only when a test starts its owner, so listing the tests writes nothing.
+Command Expand(Command command)
+{
+    for (std::string& argument : command) {
+        auto open = argument.find('{');
+        if (open != std::string::npos)
+            argument = argument.substr(0, open) +
+                       Sample(argument.substr(open + 1, argument.size() - open - 2));
+    }
+    return command;
+}
+
+Command Xclip(const std::string& type, const std::string& sample)
+{
+    return {"xclip", "-quiet", "-selection", "clipboard", "-t", type, "-i", "{" + sample + "}"};
+}
+
+Command OwnerMulti(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), CLIPVIEW_OWNER_MULTI);
+    return arguments;
+}
+
+// The whole chain of a failure, for the report of a read that should have worked.
+std::string Describe(const Exception& failure)
+{
+    std::string text = failure.Message();
+    for (const Exception* inner = failure.InnerException(); inner != nullptr;
+         inner = inner->InnerException())
+        text += ": " + inner->Message();
+    return text;
+}
+
+// Starts the owner and returns once it holds the clipboard. xclip says nothing when it is
+// ready, so for it the reader asks until something is offered.
+std::unique_ptr<OwnerProcess> StartOwner(const Command& command, SelectionReader& reader)
+{
+    if (command.empty())
+        return nullptr;
+    bool isXclip = command.front() == "xclip";
+    auto owner = std::make_unique<OwnerProcess>(
+        Expand(command), isXclip ? ReadySignal::None : ReadySignal::PrintsReady);
+    for (auto start = std::chrono::steady_clock::now(); isXclip && reader.Targets().empty();) {
+        if (std::chrono::steady_clock::now() - start > kHangBound)
+            throw std::runtime_error("xclip did not take the clipboard");
+        std::this_thread::sleep_for(20ms);
+    }
+    return owner;
+}
+
+struct TargetsCase {
+    const char* name;
+    Command owner;
+    // Names that must be listed, or nullopt when listing must fail.
+    std::optional<std::vector<std::string>> expected;
+};
+
+// Names the case in failure reports instead of dumping its bytes.
+void PrintTo(const TargetsCase& c, std::ostream* out) { *out << c.name; }
+
+class TargetsTest : public ::testing::TestWithParam<TargetsCase> {};
+
+TEST_P(TargetsTest, ListsWhatTheOwnerOffers)
+{
+    const TargetsCase& c = GetParam();
+    SelectionReader reader;
+    auto owner = StartOwner(c.owner, reader);
+    auto start = std::chrono::steady_clock::now();
+    if (!c.expected) {
+        EXPECT_THROW(reader.Targets(), EClipboardException) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kHangBound) << c.name;
+        return;
+    }
+    std::vector<std::string> targets;
+    try {
+        targets = reader.Targets();
+    } catch (const Exception& failure) {
+        FAIL() << c.name << ": " << Describe(failure);
+    }
+    if (c.expected->empty()) {
+        EXPECT_TRUE(targets.empty()) << c.name;
+    }
+    for (const std::string& type : *c.expected) {
+        EXPECT_NE(std::find(targets.begin(), targets.end(), type), targets.end())
+            << c.name << ": " << type << " missing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, TargetsTest,
+    ::testing::Values(
+        TargetsCase{"NoOwner", {}, std::vector<std::string>{}},
+        TargetsCase{"Xclip", Xclip("image/png", "small"), std::vector<std::string>{"image/png"}},
+        TargetsCase{"ThreeTypes",
+                    OwnerMulti({"image/png={small}", "image/bmp={medium}", "text/plain={small}"}),
+                    std::vector<std::string>{"TARGETS", "image/png", "image/bmp", "text/plain"}},
+        TargetsCase{"SilentOwner", OwnerMulti({"--mode=silent", "image/png={small}"}), std::nullopt},
+        TargetsCase{"ListNotOfAtoms", OwnerMulti({"--mode=bad-targets", "image/png={small}"}),
+                    std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+enum class Outcome { Bytes, FirstHalf, Refused, Fails };
+
+struct ReadCase {
+    const char* name;
+    Command owner;
+    std::string type;
+    TransferLimits limits;
+    Outcome outcome;
+    // The sample the bytes must equal, for Bytes and FirstHalf.
+    std::string sample;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadTest, ReadsOrFailsInTime)
+{
+    const ReadCase& c = GetParam();
+    SelectionReader reader;
+    auto owner = StartOwner(c.owner, reader);
+    auto start = std::chrono::steady_clock::now();
+    if (c.outcome == Outcome::Fails) {
+        EXPECT_THROW(reader.Read(c.type, c.limits), EClipboardException) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kHangBound) << c.name;
+        return;
+    }
+    std::optional<Bytes> bytes;
+    try {
+        bytes = reader.Read(c.type, c.limits);
+    } catch (const Exception& failure) {
+        FAIL() << c.name << ": " << Describe(failure);
+    }
+    if (c.outcome == Outcome::Refused) {
+        EXPECT_FALSE(bytes.has_value()) << c.name;
+        return;
+    }
+    ASSERT_TRUE(bytes.has_value()) << c.name;
+    Bytes expected = Contents(c.sample);
+    if (c.outcome == Outcome::FirstHalf)
+        expected.resize(expected.size() / 2);
+    // Compared by size first, so a mismatch of megabytes does not print them all.
+    ASSERT_EQ(bytes->size(), expected.size()) << c.name;
+    EXPECT_TRUE(*bytes == expected) << c.name;
+}
+
+const Command kThreeTypes =
+    OwnerMulti({"image/png={small}", "image/bmp={medium}", "text/plain={big}"});
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, ReadTest,
+    ::testing::Values(
+        ReadCase{"Xclip", Xclip("image/png", "small"), "image/png", {}, Outcome::Bytes, "small"},
+        ReadCase{"XclipLarge", Xclip("image/png", "big"), "image/png", {}, Outcome::Bytes,
+                 "big"},
+        ReadCase{"FirstOfThree", kThreeTypes, "image/png", {}, Outcome::Bytes, "small"},
+        ReadCase{"SecondOfThreeIncremental", kThreeTypes, "image/bmp", {}, Outcome::Bytes,
+                 "medium"},
+        ReadCase{"Incremental30MB", kThreeTypes, "text/plain", {}, Outcome::Bytes, "big"},
+        ReadCase{"TypeNotOffered", kThreeTypes, "STRING", {}, Outcome::Refused, ""},
+        ReadCase{"NameNeverInterned", kThreeTypes, "image/x-never-interned", {},
+                 Outcome::Refused, ""},
+        ReadCase{"NoOwner", {}, "STRING", {}, Outcome::Refused, ""},
+        ReadCase{"Truncated", OwnerMulti({"--mode=truncate", "image/png={medium}"}), "image/png",
+                 {}, Outcome::FirstHalf, "medium"},
+        ReadCase{"SilentOwner", OwnerMulti({"--mode=silent", "image/png={small}"}), "image/png",
+                 {}, Outcome::Fails, ""},
+        ReadCase{"OwnerDiesMidTransfer", OwnerMulti({"--mode=die", "image/png={medium}"}),
+                 "image/png", {}, Outcome::Fails, ""},
+        ReadCase{"PropertyOverLimit", kThreeTypes, "image/png", {1s, 10s, 999}, Outcome::Fails,
+                 ""},
+        ReadCase{"IncrementalOverLimit", kThreeTypes, "image/bmp", {1s, 10s, 300 * 1024},
+                 Outcome::Fails, ""},
+        // Every chunk comes within the silence limit; only the limit on the whole read ends it.
+        ReadCase{"SlowPastTotal", OwnerMulti({"--delay=100", "--chunk=1024", "image/png={medium}"}),
+                 "image/png", {10s, 1s, std::size_t{1} << 30}, Outcome::Fails, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SelectionReader, ReadAfterAnAbandonedOneGetsTheRightBytes)
+{
+    // The owner answers the abandoned read late; its answer must not leak into the next read.
+    SelectionReader reader;
+    OwnerProcess owner(Expand(OwnerMulti({"--delay=300", "image/png={medium}"})),
+                       ReadySignal::PrintsReady);
+    EXPECT_THROW(reader.Read("image/png", {100ms, 10s, std::size_t{1} << 30}),
+                 EClipboardException);
+    std::optional<Bytes> bytes;
+    try {
+        bytes = reader.Read("image/png");
+    } catch (const Exception& failure) {
+        FAIL() << Describe(failure);
+    }
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_TRUE(*bytes == Contents("medium"));
+}
+
+TEST(SelectionReader, ThrowsWhenTheDisplayCannotBeOpened)
+{
+    const char* display = std::getenv("DISPLAY");
+    std::string saved = display != nullptr ? display : "";
+    setenv("DISPLAY", ":9999", 1);
+    EXPECT_THROW(SelectionReader(), EClipboardException);
+    setenv("DISPLAY", saved.c_str(), 1);
+}
+
+} // namespace
