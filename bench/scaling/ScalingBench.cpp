@@ -25,10 +25,34 @@ const PixelBuffer& Frame8K()
     return frame;
 }
 
+// The floor: one read of every pixel, what any reduction of the whole frame costs at least.
+void ReadFrame(benchmark::State& state)
+{
+    const PixelBuffer& frame = Frame8K();
+    for (auto _ : state) {
+        std::uint32_t any = 0;
+        for (int y = 0; y < frame.Height(); ++y)
+            for (int x = 0; x < frame.Width(); ++x)
+                any |= frame.Row(y)[x];
+        benchmark::DoNotOptimize(any);
+    }
+}
+
 void Direct(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(ScalePicture(Frame8K(), int(state.range(0)), int(state.range(1))));
+}
+
+// A full HD picture on a 4K screen: every source row is repeated, every pixel doubled.
+void Enlarge(benchmark::State& state)
+{
+    PixelBuffer picture(1920, 1080);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            picture.Row(y)[x] = Frame8K().Row(y)[x];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScalePicture(picture, 3840, 2160));
 }
 
 void FromPyramid(benchmark::State& state)
@@ -44,9 +68,11 @@ void BuildPyramid(benchmark::State& state)
         benchmark::DoNotOptimize(PictureScaler(Frame8K()));
 }
 
-BENCHMARK(Direct)->Args({700, 394})->Args({1400, 788})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(FromPyramid)->Args({700, 394})->Args({1400, 788})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BuildPyramid)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(Direct)->Args({700, 394})->Args({1400, 788})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(Enlarge)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(FromPyramid)->Args({700, 394})->Args({1400, 788})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BuildPyramid)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 } // namespace clipview

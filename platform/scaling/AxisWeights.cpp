@@ -64,18 +64,13 @@ void AxisWeights::AddAreas(int sourceSize, int targetSize)
 // denominator when it is smaller than the exact total.
 void AxisWeights::AddFootprint(int first, const std::vector<std::int64_t>& cumulative, std::int64_t total)
 {
-    const int aligned = first & ~1;
-    if (aligned < first)
-        weights_.push_back(0);
     std::int64_t previous = 0;
     for (const std::int64_t sum : cumulative) {
         const std::int64_t scaled = (sum * denominator_ + total / 2) / total;
         weights_.push_back(static_cast<std::int16_t>(scaled - previous));
         previous = scaled;
     }
-    if ((weights_.size() - offset_.back()) % 2 != 0)
-        weights_.push_back(0);
-    first_.push_back(aligned);
+    first_.push_back(first);
     offset_.push_back(static_cast<int>(weights_.size()));
 }
 

@@ -16,8 +16,6 @@ public:
     int TargetSize() const { return static_cast<int>(first_.size()); }
     int Denominator() const { return denominator_; }
 
-    // Footprints start at an even index and span an even count, padded with zero weights, so
-    // the horizontal pass can always take pixels two at a time.
     int First(int i) const { return first_[i]; }
     int Count(int i) const { return offset_[i + 1] - offset_[i]; }
     const std::int16_t* Weights(int i) const { return weights_.data() + offset_[i]; }

@@ -24,13 +24,6 @@ int CountLevels(int width, int height)
     return levels;
 }
 
-void Unpack(const std::uint32_t* pixels, int count, std::vector<std::uint32_t>& channels)
-{
-    for (int i = 0; i < count; ++i)
-        for (int c = 0; c < 4; ++c)
-            channels[4 * i + c] = pixels[i] >> (8 * c) & 0xFF;
-}
-
 } // namespace
 
 // The running sums of one level: each level adds up two rows of the level below, pairing
@@ -51,21 +44,23 @@ PicturePyramid::PicturePyramid(const PixelBuffer& source)
     }
     if (levelCount == 0)
         return;
-    std::vector<std::uint32_t> premultiplied(source.Width());
-    std::vector<std::uint32_t> channels(4 * std::size_t(source.Width()));
-    for (int y = 0; y < source.Height(); ++y) {
-        PremultiplyRow(source.Row(y), premultiplied.data(), source.Width());
-        Unpack(premultiplied.data(), source.Width(), channels);
-        AddRow(stages, 1, channels);
+    std::vector<std::uint32_t> rowPairSums(4 * std::size_t(source.Width()));
+    for (int y = 0; y < source.Height(); y += 2) {
+        AddWeightedRows(source.Row(y), source.Row(y + 1), 1, 1, SourceAlpha::Straight, Totals::Start,
+                        rowPairSums.data(), source.Width());
+        AddRows(stages, 1, rowPairSums, 2);
     }
 }
 
-void PicturePyramid::AddRow(std::vector<Stage>& stages, int level, const std::vector<std::uint32_t>& lower)
+// lower holds the channel sums of rowCount rows of the level below, pixel by pixel.
+void PicturePyramid::AddRows(std::vector<Stage>& stages, int level, const std::vector<std::uint32_t>& lower,
+                             int rowCount)
 {
     Stage& stage = stages[level];
     for (std::size_t k = 0; k < stage.sums.size(); ++k)
         stage.sums[k] += lower[k + (k & ~std::size_t{3})] + lower[k + (k & ~std::size_t{3}) + 4];
-    if (++stage.rowsAdded < 2)
+    stage.rowsAdded += rowCount;
+    if (stage.rowsAdded < 2)
         return;
     const int shift = 2 * level;
     const std::uint32_t half = std::uint32_t{1} << (shift - 1);
@@ -76,7 +71,7 @@ void PicturePyramid::AddRow(std::vector<Stage>& stages, int level, const std::ve
                  | (sum[3] + half) >> shift << 24;
     }
     if (level + 1 < static_cast<int>(stages.size()))
-        AddRow(stages, level + 1, stage.sums);
+        AddRows(stages, level + 1, stage.sums, 1);
     std::fill(stage.sums.begin(), stage.sums.end(), 0);
     stage.rowsAdded = 0;
 }

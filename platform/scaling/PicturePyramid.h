@@ -20,7 +20,7 @@ public:
 
 private:
     struct Stage;
-    void AddRow(std::vector<Stage>& stages, int level, const std::vector<std::uint32_t>& lower);
+    void AddRows(std::vector<Stage>& stages, int level, const std::vector<std::uint32_t>& lower, int rowCount);
 
     std::vector<PixelBuffer> levels_;
 };

@@ -1,12 +1,16 @@
-// Premultiplies and unpacks rows of 0xAARRGGBB pixels, four at a time with SSE2.
+// Premultiplies and weighs rows of 0xAARRGGBB pixels with SSE2, which every x86-64 has.
 #include "PixelRows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <emmintrin.h>
 
 namespace clipview {
 
 namespace {
+
+// Two rows are read at once, a stream the hardware prefetcher picks up late at each row start.
+constexpr int kPrefetchAhead = 256;
 
 // round(c * a / 255) for each colour of two pixels held as 16-bit lanes; alpha is kept by
 // multiplying it with 255. With t = c * a + 128, (t + (t >> 8)) >> 8 is that rounding exactly.
@@ -18,65 +22,87 @@ __m128i Premultiply(__m128i pixels)
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
-bool Opaque(__m128i fourPixels)
+// Most pictures are opaque, and an opaque pixel is its own premultiplied form.
+__m128i PremultiplyFour(__m128i pixels)
 {
-    const int ones = _mm_movemask_epi8(_mm_cmpeq_epi8(fourPixels, _mm_set1_epi8(-1)));
-    return (ones & 0x8888) == 0x8888;
+    const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(pixels, _mm_set1_epi8(-1)));
+    if ((opaque & 0x8888) == 0x8888)
+        return pixels;
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_packus_epi16(Premultiply(_mm_unpacklo_epi8(pixels, zero)), Premultiply(_mm_unpackhi_epi8(pixels, zero)));
 }
 
-// Turns b0 g0 r0 a0 b1 g1 r1 a1 into b0 b1 g0 g1 r0 r1 a0 a1.
-__m128i Interleave(__m128i twoPixels)
+// Loads four pixels; the last, partial block of a row goes through a zero-padded copy so no
+// load reads past the row.
+__m128i LoadFour(const std::uint32_t* pixels, int available)
 {
-    return _mm_unpacklo_epi16(twoPixels, _mm_unpackhi_epi64(twoPixels, twoPixels));
+    if (available >= 4)
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    std::uint32_t block[4] = {};
+    std::memcpy(block, pixels, sizeof(std::uint32_t) * available);
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
 }
 
-// Applies convert to every block of four pixels; the last, partial block goes through a
-// zero-padded copy so no block reads past the row.
-template <typename Convert>
-void ForEachBlock(const std::uint32_t* source, int count, Convert convert)
+// Adds the weighted channel sums of four pixels of the upper and lower row to four totals:
+// interleaving the rows pairs each upper channel with its lower one in 16-bit lanes, and one
+// multiply-add weighs both.
+template <SourceAlpha alpha, Totals mode>
+void AddBlock(__m128i upper, __m128i lower, __m128i weights, __m128i* totals)
+{
+    if constexpr (alpha == SourceAlpha::Straight) {
+        upper = PremultiplyFour(upper);
+        lower = PremultiplyFour(lower);
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_unpacklo_epi8(upper, lower);
+    const __m128i high = _mm_unpackhi_epi8(upper, lower);
+    const __m128i sums[4] = {_mm_madd_epi16(_mm_unpacklo_epi8(low, zero), weights),
+                             _mm_madd_epi16(_mm_unpackhi_epi8(low, zero), weights),
+                             _mm_madd_epi16(_mm_unpacklo_epi8(high, zero), weights),
+                             _mm_madd_epi16(_mm_unpackhi_epi8(high, zero), weights)};
+    for (int i = 0; i < 4; ++i) {
+        if constexpr (mode == Totals::Add)
+            _mm_storeu_si128(totals + i, _mm_add_epi32(_mm_loadu_si128(totals + i), sums[i]));
+        else
+            _mm_storeu_si128(totals + i, sums[i]);
+    }
+}
+
+// The last, partial block of a row goes through zero-padded copies so nothing is read or
+// written past the row.
+template <SourceAlpha alpha, Totals mode>
+void AddRows(const std::uint32_t* upper, const std::uint32_t* lower, __m128i weights, std::uint32_t* totals, int count)
 {
     const int whole = count & ~3;
-    for (int i = 0; i < whole; i += 4)
-        convert(i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)), 4);
-    if (whole < count) {
-        std::uint32_t rest[4] = {};
-        std::memcpy(rest, source + whole, sizeof(std::uint32_t) * (count - whole));
-        convert(whole, _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest)), count - whole);
+    for (int i = 0; i < whole; i += 4) {
+        _mm_prefetch(reinterpret_cast<const char*>(upper + i + kPrefetchAhead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(lower + i + kPrefetchAhead), _MM_HINT_T0);
+        AddBlock<alpha, mode>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i)), weights,
+                              reinterpret_cast<__m128i*>(totals + 4 * i));
     }
+    if (whole == count)
+        return;
+    __m128i rest[4];
+    std::memcpy(rest, totals + 4 * whole, sizeof(std::uint32_t) * 4 * (count - whole));
+    AddBlock<alpha, mode>(LoadFour(upper + whole, count - whole), LoadFour(lower + whole, count - whole), weights, rest);
+    std::memcpy(totals + 4 * whole, rest, sizeof(std::uint32_t) * 4 * (count - whole));
 }
 
 } // namespace
 
-void PremultiplyRow(const std::uint32_t* source, std::uint32_t* target, int count)
+void AddWeightedRows(const std::uint32_t* upper, const std::uint32_t* lower, std::int16_t upperWeight,
+                     std::int16_t lowerWeight, SourceAlpha alpha, Totals mode, std::uint32_t* totals, int count)
 {
-    ForEachBlock(source, count, [target](int i, __m128i pixels, int n) {
-        if (!Opaque(pixels)) {
-            const __m128i zero = _mm_setzero_si128();
-            pixels = _mm_packus_epi16(Premultiply(_mm_unpacklo_epi8(pixels, zero)),
-                                      Premultiply(_mm_unpackhi_epi8(pixels, zero)));
-        }
-        std::uint32_t block[4];
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(block), pixels);
-        std::memcpy(target + i, block, sizeof(std::uint32_t) * n);
-    });
-}
-
-void SpreadRow(const std::uint32_t* source, SourceAlpha alpha, std::int16_t* pairs, int count)
-{
-    ForEachBlock(source, count, [pairs, alpha](int i, __m128i pixels, int n) {
-        const bool premultiply = alpha == SourceAlpha::Straight && !Opaque(pixels);
-        const __m128i zero = _mm_setzero_si128();
-        __m128i low = _mm_unpacklo_epi8(pixels, zero);
-        __m128i high = _mm_unpackhi_epi8(pixels, zero);
-        if (premultiply) {
-            low = Premultiply(low);
-            high = Premultiply(high);
-        }
-        auto* out = reinterpret_cast<__m128i*>(pairs + 4 * i);
-        _mm_storeu_si128(out, Interleave(low));
-        if (n > 2)
-            _mm_storeu_si128(out + 1, Interleave(high));
-    });
+    const __m128i weights = _mm_set1_epi32(std::uint16_t(upperWeight) | std::int32_t(lowerWeight) << 16);
+    if (alpha == SourceAlpha::Straight && mode == Totals::Start)
+        AddRows<SourceAlpha::Straight, Totals::Start>(upper, lower, weights, totals, count);
+    else if (alpha == SourceAlpha::Straight)
+        AddRows<SourceAlpha::Straight, Totals::Add>(upper, lower, weights, totals, count);
+    else if (mode == Totals::Start)
+        AddRows<SourceAlpha::Premultiplied, Totals::Start>(upper, lower, weights, totals, count);
+    else
+        AddRows<SourceAlpha::Premultiplied, Totals::Add>(upper, lower, weights, totals, count);
 }
 
 } // namespace clipview

@@ -1,4 +1,4 @@
-// Row conversions shared by the scaler and the picture pyramid.
+// Row operations shared by the scaler and the picture pyramid, four pixels at a time.
 #pragma once
 
 #include <cstdint>
@@ -7,13 +7,13 @@ namespace clipview {
 
 // Whether a picture's colour is already multiplied by its alpha.
 enum class SourceAlpha { Straight, Premultiplied };
+// Whether a weighted row starts a sum or adds to it.
+enum class Totals { Start, Add };
 
-// Writes count pixels premultiplied, rounding each channel to nearest.
-void PremultiplyRow(const std::uint32_t* source, std::uint32_t* target, int count);
-
-// Writes count pixels as 16-bit channels, two pixels interleaved per 8 values (b0 b1 g0 g1 r0 r1
-// a0 a1), premultiplied on the way when straight. An odd count is padded with a clear pixel.
-// The interleaving lets one multiply-add weigh two neighbouring pixels at once.
-void SpreadRow(const std::uint32_t* source, SourceAlpha alpha, std::int16_t* pairs, int count);
+// Adds upperWeight * upper + lowerWeight * lower to totals, four 32-bit channels (b, g, r, a)
+// per pixel, premultiplying straight rows on the way, each channel rounded to nearest. Weighing two rows per multiply-add
+// halves the work of the pass that reads every source pixel.
+void AddWeightedRows(const std::uint32_t* upper, const std::uint32_t* lower, std::int16_t upperWeight,
+                     std::int16_t lowerWeight, SourceAlpha alpha, Totals mode, std::uint32_t* totals, int count);
 
 } // namespace clipview

@@ -1,7 +1,5 @@
-// Separable area averaging and pixel repetition in fixed point, split over the processor cores.
+// Separable area averaging and pixel repetition in exact integers, split over the cores.
 #include "Resampler.h"
-
-#include "Exception.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +12,7 @@ namespace clipview {
 
 namespace {
 
-// Output rows below this much source work are not worth a second thread.
+// Below this much source work a second thread costs more than it saves.
 constexpr std::int64_t kPixelsPerThread = 1 << 20;
 
 // Rounded division by a fixed divisor of sums below 2^31, as a multiply and a shift: with
@@ -29,9 +27,9 @@ public:
         shift_ += 31;
         multiplier_ = ((std::uint64_t{1} << shift_) + divisor - 1) / divisor;
     }
-    std::uint32_t operator()(std::uint32_t sum) const
+    std::uint32_t operator()(std::uint64_t sum) const
     {
-        return static_cast<std::uint32_t>((std::uint64_t{sum + half_} * multiplier_) >> shift_);
+        return static_cast<std::uint32_t>(((sum + half_) * multiplier_) >> shift_);
     }
 
 private:
@@ -40,36 +38,37 @@ private:
     std::uint64_t multiplier_ = 0;
 };
 
-// Weighs each output's footprint of one spread row, two source pixels per multiply-add; the
-// sums of the four channels of output i land in sums[4 * i .. 4 * i + 3].
-void HorizontalPass(const std::int16_t* pairs, const AxisWeights& columns, std::uint32_t* sums)
+// Weighs each output's footprint of one row of channel totals and writes the rounded average.
+// SSE2 multiplies 32-bit lanes only in pairs, so even and odd channels are summed apart.
+void WeighColumns(const std::uint32_t* totals, const AxisWeights& columns, const RoundedDivider& divide,
+                  std::uint32_t* target)
 {
     for (int i = 0; i < columns.TargetSize(); ++i) {
-        const auto* source = reinterpret_cast<const __m128i*>(pairs + 4 * columns.First(i));
+        const auto* pixels = reinterpret_cast<const __m128i*>(totals + 4 * columns.First(i));
         const std::int16_t* weights = columns.Weights(i);
-        __m128i total = _mm_setzero_si128();
-        for (int k = 0; k < columns.Count(i); k += 2) {
-            std::int32_t pair;
-            std::memcpy(&pair, weights + k, sizeof pair);
-            const __m128i pixels = _mm_loadu_si128(source + k / 2);
-            total = _mm_add_epi32(total, _mm_madd_epi16(pixels, _mm_set1_epi32(pair)));
+        __m128i even = _mm_setzero_si128();
+        __m128i odd = _mm_setzero_si128();
+        for (int k = 0; k < columns.Count(i); ++k) {
+            const __m128i pixel = _mm_loadu_si128(pixels + k);
+            const __m128i weight = _mm_set1_epi32(weights[k]);
+            even = _mm_add_epi64(even, _mm_mul_epu32(pixel, weight));
+            odd = _mm_add_epi64(odd, _mm_mul_epu32(_mm_srli_epi64(pixel, 32), weight));
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 4 * i), total);
+        std::uint64_t sums[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), _mm_unpacklo_epi64(even, odd));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 2), _mm_unpackhi_epi64(even, odd));
+        target[i] = divide(sums[0]) | divide(sums[1]) << 8 | divide(sums[2]) << 16 | divide(sums[3]) << 24;
     }
 }
 
-void Accumulate(std::vector<std::uint32_t>& totals, const std::vector<std::uint32_t>& sums, std::uint32_t weight)
+// Enlarging both axes, or keeping them, leaves nothing to weigh: each output pixel is one
+// premultiplied source pixel, packed from its channel totals.
+void PickColumns(const std::uint32_t* totals, const AxisWeights& columns, std::uint32_t* target)
 {
-    for (std::size_t k = 0; k < totals.size(); ++k)
-        totals[k] += weight * sums[k];
-}
-
-void Finish(const std::vector<std::uint32_t>& totals, const RoundedDivider& divide, std::uint32_t* target)
-{
-    for (std::size_t i = 0; i < totals.size() / 4; ++i) {
-        const std::uint32_t* channels = totals.data() + 4 * i;
-        target[i] = divide(channels[0]) | divide(channels[1]) << 8 | divide(channels[2]) << 16
-                    | divide(channels[3]) << 24;
+    for (int i = 0; i < columns.TargetSize(); ++i) {
+        const __m128i channels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(totals + 4 * columns.First(i)));
+        const __m128i words = _mm_packs_epi32(channels, channels);
+        target[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
     }
 }
 
@@ -99,33 +98,36 @@ PixelBuffer Resampler::Run() const
     return target;
 }
 
-// Each source row is spread and weighed horizontally once per thread: consecutive output rows
-// share at most their boundary row, which the one-row cache keeps.
+// Enlarged rows repeat whole rows of output, which are copied rather than computed again.
 void Resampler::RunRows(PixelBuffer& target, int begin, int end) const
 {
     const RoundedDivider divide(static_cast<std::uint32_t>(columns_.Denominator()) * rows_.Denominator());
-    std::vector<std::int16_t> pairs(8 * ((source_.Width() + 1) / 2));
-    std::vector<std::uint32_t> sums(4 * std::size_t(target.Width()));
-    std::vector<std::uint32_t> totals(sums.size());
-    int cachedRow = -1;
+    std::vector<std::uint32_t> totals(4 * std::size_t(source_.Width()));
     for (int y = begin; y < end; ++y) {
         if (y > begin && rows_.Repeats(y)) {
             std::memcpy(target.Row(y), target.Row(y - 1), sizeof(std::uint32_t) * target.Width());
             continue;
         }
-        std::fill(totals.begin(), totals.end(), 0);
-        for (int k = 0; k < rows_.Count(y); ++k) {
-            const int row = rows_.First(y) + k;
-            if (rows_.Weights(y)[k] == 0)
-                continue;
-            if (row != cachedRow) {
-                SpreadRow(source_.Row(row), alpha_, pairs.data(), source_.Width());
-                HorizontalPass(pairs.data(), columns_, sums.data());
-                cachedRow = row;
-            }
-            Accumulate(totals, sums, rows_.Weights(y)[k]);
-        }
-        Finish(totals, divide, target.Row(y));
+        AddRows(y, totals.data());
+        if (columns_.Denominator() == 1 && rows_.Denominator() == 1)
+            PickColumns(totals.data(), columns_, target.Row(y));
+        else
+            WeighColumns(totals.data(), columns_, divide, target.Row(y));
+    }
+}
+
+// Sums the source rows under output row y, two at a time; a last row left alone is paired
+// with itself at weight zero.
+void Resampler::AddRows(int y, std::uint32_t* totals) const
+{
+    const std::int16_t* weights = rows_.Weights(y);
+    const int count = rows_.Count(y);
+    for (int k = 0; k < count; k += 2) {
+        const int upper = rows_.First(y) + k;
+        const bool paired = k + 1 < count;
+        AddWeightedRows(source_.Row(upper), source_.Row(paired ? upper + 1 : upper), weights[k],
+                        paired ? weights[k + 1] : 0, alpha_, k == 0 ? Totals::Start : Totals::Add, totals,
+                        source_.Width());
     }
 }
 

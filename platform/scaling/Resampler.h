@@ -1,5 +1,5 @@
-// The two-pass engine behind the picture scaler: a horizontal pass per source row, then a
-// vertical pass per output row.
+// The two-pass engine behind the picture scaler: a vertical pass weighs the source rows under
+// each output row, a horizontal pass then weighs their columns.
 #pragma once
 
 #include "AxisWeights.h"
@@ -18,6 +18,7 @@ public:
 
 private:
     void RunRows(PixelBuffer& target, int begin, int end) const;
+    void AddRows(int y, std::uint32_t* totals) const;
 
     const PixelBuffer& source_;
     SourceAlpha alpha_;

@@ -132,7 +132,8 @@ TEST(ScalePicture, MatchesTheExactAreaAverage)
     const struct {
         int sourceWidth, sourceHeight, width, height;
     } cases[] = {{13, 11, 5, 4}, {13, 11, 7, 3}, {13, 11, 12, 10}, {13, 11, 1, 1}, {13, 11, 4, 17},
-                 {13, 11, 29, 6}, {1, 9, 3, 2}, {40, 3, 9, 1}, {6, 6, 4, 4}, {9, 9, 3, 3}};
+                 {13, 11, 29, 6}, {1, 9, 3, 2}, {40, 3, 9, 1}, {6, 6, 4, 4}, {9, 9, 3, 3},
+                 {15, 7, 4, 3}};
     for (const auto& test : cases) {
         const PixelBuffer source = MakeRandomPicture(test.sourceWidth, test.sourceHeight, 7);
         const PixelBuffer scaled = ScalePicture(source, test.width, test.height);
