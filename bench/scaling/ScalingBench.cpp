@@ -68,11 +68,17 @@ void BuildPyramid(benchmark::State& state)
         benchmark::DoNotOptimize(PictureScaler(Frame8K()));
 }
 
-BENCHMARK(ReadFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(Direct)->Args({700, 394})->Args({1400, 788})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(Enlarge)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(FromPyramid)->Args({700, 394})->Args({1400, 788})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(BuildPyramid)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+// Both cores work, so the time that matters is the wall clock; process time shows the total.
+void Measure(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+}
+
+BENCHMARK(ReadFrame)->Apply(Measure);
+BENCHMARK(Direct)->Args({700, 394})->Args({1400, 788})->Apply(Measure);
+BENCHMARK(Enlarge)->Apply(Measure);
+BENCHMARK(FromPyramid)->Args({700, 394})->Args({1400, 788})->Apply(Measure);
+BENCHMARK(BuildPyramid)->Apply(Measure);
 
 } // namespace
 } // namespace clipview

@@ -1,7 +1,6 @@
 // Premultiplies and weighs rows of 0xAARRGGBB pixels with SSE2, which every x86-64 has.
 #include "PixelRows.h"
 
-#include <algorithm>
 #include <cstring>
 #include <emmintrin.h>
 
@@ -9,8 +8,13 @@ namespace clipview {
 
 namespace {
 
-// Two rows are read at once, a stream the hardware prefetcher picks up late at each row start.
-constexpr int kPrefetchAhead = 256;
+// Two rows are read at once, streams the hardware prefetcher picks up late at each row start.
+// A prefetch never faults, so running past the row's end is harmless.
+void Prefetch(const std::uint32_t* pixels)
+{
+    constexpr std::uintptr_t kAhead = 1024;
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(pixels) + kAhead), _MM_HINT_T0);
+}
 
 // round(c * a / 255) for each colour of two pixels held as 16-bit lanes; alpha is kept by
 // multiplying it with 255. With t = c * a + 128, (t + (t >> 8)) >> 8 is that rounding exactly.
@@ -32,12 +36,10 @@ __m128i PremultiplyFour(__m128i pixels)
     return _mm_packus_epi16(Premultiply(_mm_unpacklo_epi8(pixels, zero)), Premultiply(_mm_unpackhi_epi8(pixels, zero)));
 }
 
-// Loads four pixels; the last, partial block of a row goes through a zero-padded copy so no
-// load reads past the row.
-__m128i LoadFour(const std::uint32_t* pixels, int available)
+// Loads the last, partial block of a row through a zero-padded copy, so no load reads past
+// the row.
+__m128i LoadPartial(const std::uint32_t* pixels, int available)
 {
-    if (available >= 4)
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
     std::uint32_t block[4] = {};
     std::memcpy(block, pixels, sizeof(std::uint32_t) * available);
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
@@ -68,25 +70,25 @@ void AddBlock(__m128i upper, __m128i lower, __m128i weights, __m128i* totals)
     }
 }
 
-// The last, partial block of a row goes through zero-padded copies so nothing is read or
-// written past the row.
+// The last, partial block of a row goes through copies so nothing is read or written past it.
 template <SourceAlpha alpha, Totals mode>
 void AddRows(const std::uint32_t* upper, const std::uint32_t* lower, __m128i weights, std::uint32_t* totals, int count)
 {
     const int whole = count & ~3;
     for (int i = 0; i < whole; i += 4) {
-        _mm_prefetch(reinterpret_cast<const char*>(upper + i + kPrefetchAhead), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(lower + i + kPrefetchAhead), _MM_HINT_T0);
+        Prefetch(upper + i);
+        Prefetch(lower + i);
         AddBlock<alpha, mode>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i)),
                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i)), weights,
                               reinterpret_cast<__m128i*>(totals + 4 * i));
     }
     if (whole == count)
         return;
+    const int left = count - whole;
     __m128i rest[4];
-    std::memcpy(rest, totals + 4 * whole, sizeof(std::uint32_t) * 4 * (count - whole));
-    AddBlock<alpha, mode>(LoadFour(upper + whole, count - whole), LoadFour(lower + whole, count - whole), weights, rest);
-    std::memcpy(totals + 4 * whole, rest, sizeof(std::uint32_t) * 4 * (count - whole));
+    std::memcpy(rest, totals + 4 * whole, sizeof(rest[0]) * left);
+    AddBlock<alpha, mode>(LoadPartial(upper + whole, left), LoadPartial(lower + whole, left), weights, rest);
+    std::memcpy(totals + 4 * whole, rest, sizeof(rest[0]) * left);
 }
 
 } // namespace

@@ -152,7 +152,8 @@ TEST(ScalePicture, NonIntegerReductionKeepsTheMean)
     const struct {
         int width, height;
     } cases[] = {{5, 4}, {9, 7}, {12, 10}, {3, 11}};
-    const PixelBuffer source = MakePicture(13, 11, [](int x, int y) { return 0xFF000000 | ((x * 37 + y * 91) % 256) * 0x010101u; });
+    const PixelBuffer source =
+        MakePicture(13, 11, [](int x, int y) { return 0xFF000000 | ((x * 37 + y * 91) % 256) * 0x010101u; });
     for (const auto& test : cases) {
         const PixelBuffer scaled = ScalePicture(source, test.width, test.height);
         double sourceSum = 0;
