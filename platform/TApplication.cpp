@@ -12,11 +12,15 @@
 
 TApplication::TApplication() : TComponent(nullptr), title_(clipview::RunningApplicationTitle()) {}
 
-// Forms go before the window system closes, so no widget outlives it.
 TApplication::~TApplication()
 {
+    DestroyForms();
+}
+
+void TApplication::DestroyForms()
+{
+    mainForm_ = nullptr;
     DestroyComponents();
-    clipview::qt::CloseWindowSystem();
 }
 
 void TApplication::Initialize()

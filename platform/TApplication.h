@@ -44,6 +44,9 @@ public:
     // Reports a failure in a modal error box captioned with the title.
     void ShowException(const Exception& failure);
 
+    // Destroys the forms, newest first; the window system is closed after them.
+    void DestroyForms();
+
     // What the message loop does with a failure that escaped the handling of one message.
     void HandleException(std::exception_ptr failure) noexcept;
 

@@ -104,7 +104,6 @@ void TForm::Show()
     // window manager, which then places the window by its own rules.
     Widget()->setAttribute(Qt::WA_Moved, position_ == poDesigned);
     Widget()->show();
-    Widget()->raise();
     Widget()->activateWindow();
 }
 

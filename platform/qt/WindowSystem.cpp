@@ -59,6 +59,16 @@ void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
     }
 }
 
+// At exit, objects local to the main thread go before any static one, so this ends the forms
+// and Qt's application object while Qt's own statics are still alive.
+struct Lifetime {
+    ~Lifetime()
+    {
+        Application->DestroyForms();
+        CloseWindowSystem();
+    }
+};
+
 } // namespace
 
 void OpenWindowSystem()
@@ -69,6 +79,8 @@ void OpenWindowSystem()
     opening = true;
     application = std::make_unique<GuardedApplication>(argumentCount, arguments);
     opening = false;
+    thread_local Lifetime lifetime;
+    static_cast<void>(lifetime);
     QGuiApplication::setDesktopFileName("clipview");
     QApplication::setQuitOnLastWindowClosed(false);
     if (QFile::exists(":/MAINICON"))
