@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace clipview {
@@ -35,6 +36,16 @@ void ReadFrame(benchmark::State& state)
             for (int x = 0; x < frame.Width(); ++x)
                 any |= frame.Row(y)[x];
         benchmark::DoNotOptimize(any);
+    }
+}
+
+// What every result pays before a pixel is computed: a fresh buffer, each page touched once.
+void FillTarget(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PixelBuffer target(int(state.range(0)), int(state.range(1)));
+        std::fill(target.Data(), target.Data() + std::size_t(target.Width()) * target.Height(), 0xFF000000u);
+        benchmark::DoNotOptimize(target.Data());
     }
 }
 
@@ -75,6 +86,7 @@ void Measure(benchmark::internal::Benchmark* benchmark)
 }
 
 BENCHMARK(ReadFrame)->Apply(Measure);
+BENCHMARK(FillTarget)->Args({700, 394})->Args({1400, 788})->Apply(Measure);
 BENCHMARK(Direct)->Args({700, 394})->Args({1400, 788})->Apply(Measure);
 BENCHMARK(Enlarge)->Apply(Measure);
 BENCHMARK(FromPyramid)->Args({700, 394})->Args({1400, 788})->Apply(Measure);
