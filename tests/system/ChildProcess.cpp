@@ -1,0 +1,158 @@
+// Starting, watching and ending the processes a system test works with.
+#include "ChildProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace clipview::systemtest {
+namespace {
+
+ExitStatus FromWaitStatus(int raw)
+{
+    ExitStatus status;
+    if (WIFEXITED(raw)) {
+        status.exited = true;
+        status.code = WEXITSTATUS(raw);
+    } else if (WIFSIGNALED(raw)) {
+        status.signal = WTERMSIG(raw);
+        status.coreDumped = WCOREDUMP(raw);
+    }
+    return status;
+}
+
+std::vector<std::string> ChangedEnvironment(const EnvironmentChanges& changes)
+{
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        if (!changes.contains(text.substr(0, text.find('='))))
+            result.push_back(text);
+    }
+    for (const auto& [name, value] : changes)
+        if (value)
+            result.push_back(name + "=" + *value);
+    return result;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+} // namespace
+
+std::string Describe(const ExitStatus& status)
+{
+    std::ostringstream text;
+    if (status.exited)
+        text << "exit code " << status.code;
+    else
+        text << "signal " << status.signal << (status.coreDumped ? " (core dumped)" : "");
+    return text.str();
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& outputStem,
+                           const EnvironmentChanges& environment)
+    : outputPath_(outputStem.string() + ".out"), errorPath_(outputStem.string() + ".err")
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> arguments = argv;
+    std::vector<std::string> variables = ChangedEnvironment(environment);
+    std::vector<char*> argumentPointers = Pointers(arguments);
+    std::vector<char*> variablePointers = Pointers(variables);
+    const int error = posix_spawn(&pid_, argv.at(0).c_str(), &actions, nullptr, argumentPointers.data(),
+                                  variablePointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        throw std::runtime_error("cannot start " + argv.at(0) + ": " + std::strerror(error));
+}
+
+// A test that failed half-way must not leave its program behind on the display.
+ChildProcess::~ChildProcess()
+{
+    if (!status_) {
+        kill(pid_, SIGKILL);
+        int raw = 0;
+        waitpid(pid_, &raw, 0);
+    }
+}
+
+bool ChildProcess::Running()
+{
+    return !WaitForExit(std::chrono::milliseconds(0));
+}
+
+std::optional<ExitStatus> ChildProcess::WaitForExit(std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!status_) {
+        int raw = 0;
+        const pid_t ended = waitpid(pid_, &raw, WNOHANG);
+        if (ended == pid_)
+            status_ = FromWaitStatus(raw);
+        else if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return status_;
+}
+
+void ChildProcess::Signal(int signal)
+{
+    if (!status_)
+        kill(pid_, signal);
+}
+
+std::string ChildProcess::Output() const
+{
+    return ReadFile(outputPath_);
+}
+
+std::string ChildProcess::Errors() const
+{
+    return ReadFile(errorPath_);
+}
+
+ScratchDir::ScratchDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "clipview-system.XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a scratch folder");
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+} // namespace clipview::systemtest

@@ -1,0 +1,29 @@
+// Something on the CLIPBOARD selection, held by a real owner in a process of its own.
+#pragma once
+
+#include "ChildProcess.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace clipview::systemtest {
+
+class ClipboardOffer {
+public:
+    // xclip offering one type with the file's bytes; returns once the clipboard answers with it.
+    ClipboardOffer(const std::string& type, const std::filesystem::path& file, const ScratchDir& scratch);
+    ~ClipboardOffer();
+
+    bool Ready() const { return ready_; }
+    // A stopped owner keeps the clipboard and never answers: a hung program.
+    void Freeze();
+    // The owner goes away as a crashing program would.
+    void Kill();
+
+private:
+    std::unique_ptr<ChildProcess> owner_;
+    bool ready_ = false;
+};
+
+} // namespace clipview::systemtest

@@ -1,0 +1,22 @@
+// Does a screenshot show a quadrant picture where the placement rule puts it?
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace clipview::systemtest {
+
+// Samples well inside each quadrant, the picture's last column and row, and the face colour
+// just beyond them; points under the excluded rectangles (the buttons) are skipped.
+testing::AssertionResult ShowsQuadrants(const QImage& shot, QSize picture, QColor face, int tolerance,
+                                        const std::vector<QRect>& excluded);
+// The area the picture takes in a window of the screenshot's size.
+QRect PlacedIn(QSize picture, QSize area);
+
+} // namespace clipview::systemtest

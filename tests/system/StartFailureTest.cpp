@@ -1,0 +1,55 @@
+// A start that fails before the main window exists: the failure is reported in an error box
+// captioned with the program's title, and the process still ends with 0.
+#include "SystemHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace clipview::systemtest {
+namespace {
+
+struct StartFailure {
+    const char* description;
+    const char* executable;
+    const char* title;
+    const char* textPattern;
+};
+
+void PrintTo(const StartFailure& row, std::ostream* out)
+{
+    *out << row.description;
+}
+
+class StartFailureTest : public testing::TestWithParam<StartFailure> {};
+
+TEST_P(StartFailureTest, ReportsInABoxAndEndsWithZero)
+{
+    const StartFailure& row = GetParam();
+    ScratchDir scratch;
+    ChildProcess program({row.executable}, scratch / "program");
+    const std::optional<WindowId> box = WaitForWindow(row.title);
+    ASSERT_TRUE(box) << row.description << ": no box; stderr: " << program.Errors();
+
+    const std::string text = ReadMessageText(*box);
+    EXPECT_TRUE(std::regex_match(text, std::regex(row.textPattern)))
+        << row.description << ": the box says '" << text << "'";
+    EXPECT_TRUE(program.Running()) << row.description << ": ended before the box was dismissed";
+
+    PressReturn();
+    const std::optional<ExitStatus> status = program.WaitForExit(10s);
+    ASSERT_TRUE(status) << row.description << ": still running after the box was dismissed";
+    EXPECT_TRUE(status->exited && status->code == 0) << row.description << ": " << Describe(*status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, StartFailureTest,
+    testing::Values(StartFailure{"a form with no layout resource", CLIPVIEW_FAILINGSTART, "failingstart",
+                                 R"(Resource TMISSINGFORM not found\.)"},
+                    // The layout's fault is on line 5, column 16; the parser's wording is its own.
+                    StartFailure{"a layout with a syntax error", CLIPVIEW_BROKENLAYOUT, "brokenlayout",
+                                 R"(TBROKENFORM:5:16: .+)"}),
+    [](const testing::TestParamInfo<StartFailure>& info) { return std::string(info.index == 0 ? "MissingResource" : "BrokenLayout"); });
+
+} // namespace
+} // namespace clipview::systemtest

@@ -1,0 +1,202 @@
+// Driving real programs on the test's own X server through xdotool, xwininfo, xprop, import and
+// xclip, each run by its full path with a time limit.
+#include "SystemHarness.h"
+
+#include <QColor>
+
+#include <csignal>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace clipview::systemtest {
+namespace {
+
+const ScratchDir& HelperOutput()
+{
+    static const ScratchDir folder;
+    return folder;
+}
+
+std::vector<WindowId> ParseIds(const std::string& text)
+{
+    std::vector<WindowId> ids;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            ids.push_back(std::stoul(line));
+    return ids;
+}
+
+std::string Id(WindowId window)
+{
+    return std::to_string(window);
+}
+
+// Names here are plain words; anything special would break the anchored pattern.
+std::string ExactNamePattern(const std::string& name)
+{
+    return "^" + std::regex_replace(name, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") + "$";
+}
+
+bool IsText(QRgb pixel)
+{
+    return qRed(pixel) < 100 && qGreen(pixel) < 100 && qBlue(pixel) < 100;
+}
+
+} // namespace
+
+CommandResult RunCommand(const std::vector<std::string>& argv, std::chrono::seconds limit)
+{
+    static int counter = 0;
+    ChildProcess process(argv, HelperOutput() / ("helper" + std::to_string(++counter)));
+    std::optional<ExitStatus> status = process.WaitForExit(limit);
+    if (!status) {
+        process.Signal(SIGKILL);
+        status = process.WaitForExit(5s);
+    }
+    CommandResult result{status.value_or(ExitStatus{}), process.Output(), process.Errors()};
+    std::filesystem::remove(HelperOutput() / ("helper" + std::to_string(counter) + ".out"));
+    std::filesystem::remove(HelperOutput() / ("helper" + std::to_string(counter) + ".err"));
+    return result;
+}
+
+std::optional<WindowId> WaitForWindow(const std::string& name, std::chrono::seconds limit)
+{
+    // xdotool's --sync can wait forever, so timeout bounds it.
+    const CommandResult found = RunCommand({"/usr/bin/timeout", std::to_string(limit.count()), "/usr/bin/xdotool",
+                                            "search", "--sync", "--onlyvisible", "--name", ExactNamePattern(name)},
+                                           limit + 5s);
+    const std::vector<WindowId> ids = ParseIds(found.output);
+    if (ids.empty())
+        return std::nullopt;
+    return ids.front();
+}
+
+std::vector<WindowId> VisibleWindows(const std::string& name)
+{
+    return ParseIds(
+        RunCommand({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", ExactNamePattern(name)}).output);
+}
+
+bool WaitUntilNoWindow(const std::string& name, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!VisibleWindows(name).empty()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+QRect WindowGeometry(WindowId window)
+{
+    const std::string info = RunCommand({"/usr/bin/xwininfo", "-id", Id(window)}).output;
+    auto field = [&info](const std::string& label) {
+        std::smatch match;
+        if (!std::regex_search(info, match, std::regex(label + R"(:\s+(-?\d+))")))
+            return -1;
+        return std::stoi(match[1]);
+    };
+    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
+}
+
+std::optional<WindowId> TransientFor(WindowId window)
+{
+    const std::string text = RunCommand({"/usr/bin/xprop", "-id", Id(window), "WM_TRANSIENT_FOR"}).output;
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex(R"(window id # (0x[0-9a-fA-F]+))")))
+        return std::nullopt;
+    return std::stoul(match[1], nullptr, 16);
+}
+
+void Click(WindowId window, QPoint point)
+{
+    RunCommand({"/usr/bin/xdotool", "mousemove", "--window", Id(window), std::to_string(point.x()),
+                std::to_string(point.y()), "click", "1"});
+}
+
+void PressReturn()
+{
+    RunCommand({"/usr/bin/xdotool", "key", "Return"});
+}
+
+QImage Screenshot(WindowId window)
+{
+    static int counter = 0;
+    const std::filesystem::path file = HelperOutput() / ("shot" + std::to_string(++counter) + ".png");
+    RunCommand({"/usr/bin/import", "-window", Id(window), file.string()});
+    QImage image(QString::fromStdString(file.string()));
+    std::filesystem::remove(file);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage WaitForShot(WindowId window, const std::function<bool(const QImage&)>& condition, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    QImage shot = Screenshot(window);
+    while (!condition(shot) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+        shot = Screenshot(window);
+    }
+    return shot;
+}
+
+bool ResizeWindow(WindowId window, QSize size)
+{
+    RunCommand({"/usr/bin/xdotool", "windowsize", Id(window), std::to_string(size.width()),
+                std::to_string(size.height())});
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (WindowGeometry(window).size() != size) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    // The server knows the size before the program has painted for it.
+    std::this_thread::sleep_for(500ms);
+    return true;
+}
+
+bool RequestClose(WindowId window)
+{
+    return RunCommand({CLIPVIEW_CLOSE_WINDOW, Id(window)}).status.code == 0;
+}
+
+std::string ReadMessageText(WindowId box)
+{
+    // The label sits above the button row; its rightmost dark pixel lies inside its text.
+    const QImage shot = Screenshot(box);
+    QPoint inText(-1, -1);
+    for (int y = 0; y < shot.height() / 2; ++y)
+        for (int x = shot.width() - 1; x > inText.x(); --x)
+            if (IsText(shot.pixel(x, y)))
+                inText = {x, y};
+    if (inText.x() < 0)
+        return {};
+    RunCommand({"/usr/bin/xdotool", "mousemove", "--window", Id(box), std::to_string(inText.x()),
+                std::to_string(inText.y()), "click", "--repeat", "3", "--delay", "60", "1"});
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const CommandResult text =
+            RunCommand({"/usr/bin/xclip", "-o", "-selection", "primary", "-t", "UTF8_STRING"}, 5s);
+        if (text.status.code == 0 && !text.output.empty())
+            return text.output;
+        std::this_thread::sleep_for(100ms);
+    }
+    return {};
+}
+
+ProgramSession::ProgramSession(const std::filesystem::path& executable, const std::string& caption,
+                               const ScratchDir& scratch)
+    : process_({executable.string()}, scratch / executable.filename().string())
+{
+    window_ = WaitForWindow(caption).value_or(0);
+}
+
+std::optional<ExitStatus> ProgramSession::Close(std::chrono::seconds limit)
+{
+    RequestClose(window_);
+    return process_.WaitForExit(limit);
+}
+
+} // namespace clipview::systemtest

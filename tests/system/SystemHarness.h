@@ -1,0 +1,77 @@
+// Driving real programs on the test's own X server: windows found by name, clicks, keys,
+// screenshots, message boxes and close requests, all through the tools a user's desktop uses.
+#pragma once
+
+#include "ChildProcess.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace clipview::systemtest {
+
+using namespace std::chrono_literals;
+using WindowId = unsigned long;
+
+struct CommandResult {
+    ExitStatus status;
+    std::string output;
+    std::string errors;
+};
+
+// Runs a helper program to its end; it is killed when it outlives the limit.
+CommandResult RunCommand(const std::vector<std::string>& argv, std::chrono::seconds limit = 30s);
+
+// A visible top-level window whose name is exactly this text, waited for up to the limit.
+std::optional<WindowId> WaitForWindow(const std::string& name, std::chrono::seconds limit = 10s);
+std::vector<WindowId> VisibleWindows(const std::string& name);
+bool WaitUntilNoWindow(const std::string& name, std::chrono::seconds limit = 10s);
+
+// Position on the screen and client size, as the X server reports them.
+QRect WindowGeometry(WindowId window);
+std::optional<WindowId> TransientFor(WindowId window);
+
+void Click(WindowId window, QPoint point);
+// Real key events to whatever has the focus; a message box takes Return for its default button.
+void PressReturn();
+QImage Screenshot(WindowId window);
+// Screenshots until one satisfies the condition or the limit passes; returns the last one.
+QImage WaitForShot(WindowId window, const std::function<bool(const QImage&)>& condition,
+                   std::chrono::seconds limit = 10s);
+// Resizes and waits until the server reports the new size.
+bool ResizeWindow(WindowId window, QSize size);
+// Sends WM_DELETE_WINDOW, as a window manager's close button does.
+bool RequestClose(WindowId window);
+
+// The text of a message box: a triple click selects its label's paragraph, which X11 hands to
+// the PRIMARY selection. Empty when nothing could be selected.
+std::string ReadMessageText(WindowId box);
+
+// A program under test, started with its output kept, and its main window once it appears.
+class ProgramSession {
+public:
+    ProgramSession(const std::filesystem::path& executable, const std::string& caption,
+                   const ScratchDir& scratch);
+
+    ChildProcess& Process() { return process_; }
+    // 0 when no window with the caption appeared.
+    WindowId Window() const { return window_; }
+
+    void ClickAt(QPoint point) { Click(window_, point); }
+    QImage Shot() const { return Screenshot(window_); }
+    // Closes the main window with a real close request; nullopt when the process outlives it.
+    std::optional<ExitStatus> Close(std::chrono::seconds limit = 10s);
+
+private:
+    ChildProcess process_;
+    WindowId window_ = 0;
+};
+
+} // namespace clipview::systemtest

@@ -1,0 +1,58 @@
+// The main window at start: its caption, client size and buttons, and a real close request
+// ending the process with 0.
+#include "ClipviewWindow.h"
+#include "PixelChecks.h"
+#include "SystemHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace clipview::systemtest {
+namespace {
+
+TEST(MainWindow, OpensWithItsLayoutAndEndsWithZeroOnClose)
+{
+    ScratchDir scratch;
+    ProgramSession program(CLIPVIEW_EXECUTABLE, kCaption, scratch);
+    ASSERT_NE(program.Window(), 0u) << "no window captioned Clipboard; stderr: " << program.Process().Errors();
+
+    const QRect geometry = WindowGeometry(program.Window());
+    EXPECT_EQ(geometry.width(), kClientSize.width());
+    EXPECT_EQ(geometry.height(), kClientSize.height());
+
+    const QImage shot = program.Shot();
+    ASSERT_EQ(shot.width(), kClientSize.width());
+    ASSERT_EQ(shot.height(), kClientSize.height());
+    const QColor face = FaceColour(shot);
+    EXPECT_TRUE(PixelIs(shot, {kClientSize.width() - 1, kClientSize.height() - 1}, face)) << "bottom-right corner";
+
+    const struct {
+        const char* name;
+        QRect area;
+    } buttons[] = {{"Show pictures", kShowButton}, {"Clear", kClearButton}};
+    for (const auto& button : buttons) {
+        const QRect r = button.area;
+        // The outline lies exactly on the rectangle's edges (its rounded corners left out), and
+        // the face colour runs right up to it.
+        const QRect edges[] = {{r.left() + 3, r.top(), r.width() - 6, 1}, {r.left() + 3, r.bottom(), r.width() - 6, 1},
+                               {r.left(), r.top() + 3, 1, r.height() - 6}, {r.right(), r.top() + 3, 1, r.height() - 6}};
+        const QRect outside[] = {{r.left(), r.top() - 1, r.width(), 1}, {r.left(), r.bottom() + 1, r.width(), 1},
+                                 {r.left() - 1, r.top(), 1, r.height()}, {r.right() + 1, r.top(), 1, r.height()}};
+        for (const QRect& edge : edges)
+            EXPECT_TRUE(AreaIsNot(shot, edge, face, 8)) << button.name << " outline";
+        for (const QRect& ring : outside)
+            EXPECT_TRUE(AreaIs(shot, ring, face)) << button.name << " surroundings";
+        int dark = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                dark += qGray(shot.pixel(x, y)) < 80;
+        EXPECT_GT(dark, 100) << button.name << " has no caption drawn";
+    }
+
+    EXPECT_TRUE(program.Process().Running());
+    const std::optional<ExitStatus> status = program.Close();
+    ASSERT_TRUE(status) << "the program outlived its close request";
+    EXPECT_TRUE(status->exited && status->code == 0) << Describe(*status);
+}
+
+} // namespace
+} // namespace clipview::systemtest
