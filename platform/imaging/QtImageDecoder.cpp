@@ -2,12 +2,14 @@
 #include "QtImageDecoder.h"
 
 #include "../Exception.h"
+#include "GifCheck.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace clipview {
@@ -38,6 +40,9 @@ PixelBuffer CopyPixels(const QImage& image)
 
 PixelBuffer DecodeWithQt(const char* format, std::span<const std::uint8_t> bytes)
 {
+    // Qt's GIF reader draws what a cut stream lacks in black instead of failing.
+    if (std::strcmp(format, "gif") == 0)
+        CheckGifStructure(bytes);
     const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     QBuffer device;
     device.setData(data);
