@@ -3,7 +3,6 @@
 #include "../Placement.h"
 #include "../TBitmap.h"
 #include "../TImage.h"
-#include "../scaling/PictureScaler.h"
 #include "WindowSystem.h"
 
 #include <QImage>
@@ -21,6 +20,7 @@ ImageView::ImageView(TImage& image) : image_(image)
 void ImageView::PictureChanged()
 {
     scaled_ = PixelBuffer();
+    scaler_.reset();
     update();
 }
 
@@ -48,24 +48,23 @@ void ImageView::Paint()
     const qreal ratio = devicePixelRatioF();
     const int deviceWidth = int(std::lround(place.width * ratio));
     const int deviceHeight = int(std::lround(place.height * ratio));
-    const PixelBuffer* pixels = ScaledTo(deviceWidth, deviceHeight);
-    if (pixels == nullptr)
-        return;
-    QImage view(reinterpret_cast<const uchar*>(pixels->Data()), pixels->Width(), pixels->Height(),
-                qsizetype(pixels->Width()) * 4, QImage::Format_ARGB32_Premultiplied);
+    const PixelBuffer& pixels = ScaledTo(bitmap->Pixels(), deviceWidth, deviceHeight);
+    QImage view(reinterpret_cast<const uchar*>(pixels.Data()), pixels.Width(), pixels.Height(),
+                qsizetype(pixels.Width()) * 4, QImage::Format_ARGB32_Premultiplied);
     view.setDevicePixelRatio(ratio);
     QPainter painter(this);
     painter.drawImage(QPointF(place.left, place.top), view);
 }
 
-const PixelBuffer* ImageView::ScaledTo(int width, int height)
+const PixelBuffer& ImageView::ScaledTo(const PixelBuffer& picture, int width, int height)
 {
     if (scaled_.Empty() || scaled_.Width() != width || scaled_.Height() != height) {
-        const auto& bitmap = static_cast<const TBitmap&>(*image_.Picture().Graphic());
+        if (scaler_ == nullptr)
+            scaler_ = std::make_unique<PictureScaler>(picture);
         scaled_ = PixelBuffer();
-        scaled_ = ScalePicture(bitmap.Pixels(), width, height);
+        scaled_ = scaler_->Scale(width, height);
     }
-    return &scaled_;
+    return scaled_;
 }
 
 } // namespace clipview::qt

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "../imaging/PixelBuffer.h"
+#include "../scaling/PictureScaler.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class TImage;
 
@@ -20,9 +23,11 @@ protected:
 
 private:
     void Paint();
-    const PixelBuffer* ScaledTo(int width, int height);
+    const PixelBuffer& ScaledTo(const PixelBuffer& picture, int width, int height);
 
     TImage& image_;
+    // Built on the first paint of a picture, so a live resize of a large one reads small copies.
+    std::unique_ptr<PictureScaler> scaler_;
     PixelBuffer scaled_;
 };
 

@@ -1,19 +1,14 @@
-// Separable area averaging and pixel repetition in exact integers, split over the cores.
+// Separable area averaging and pixel repetition in exact integers.
 #include "Resampler.h"
 
 #include <algorithm>
 #include <cstring>
 #include <emmintrin.h>
-#include <future>
-#include <thread>
 #include <vector>
 
 namespace clipview {
 
 namespace {
-
-// Below this much source work a second thread costs more than it saves.
-constexpr std::int64_t kPixelsPerThread = 1 << 20;
 
 // Rounded division by a fixed divisor of sums below 2^31, as a multiply and a shift: with
 // l = ceil(log2 d) and m = ceil(2^(31 + l) / d), (x * m) >> (31 + l) is floor(x / d) for every
@@ -79,22 +74,11 @@ Resampler::Resampler(const PixelBuffer& source, SourceAlpha alpha, int width, in
 {
 }
 
+// The program has one thread, the user-interface thread; scaling runs on it like everything else.
 PixelBuffer Resampler::Run() const
 {
     PixelBuffer target(columns_.TargetSize(), rows_.TargetSize());
-    const std::int64_t work = std::int64_t(source_.Width()) * source_.Height()
-                              + std::int64_t(target.Width()) * target.Height();
-    const int height = target.Height();
-    const int threads = static_cast<int>(std::clamp<std::int64_t>(
-        std::min<std::int64_t>(work / kPixelsPerThread, std::thread::hardware_concurrency()), 1, height));
-    std::vector<std::future<void>> helpers;
-    for (int t = 1; t < threads; ++t)
-        helpers.push_back(std::async(std::launch::async, [this, &target, t, threads, height] {
-            RunRows(target, height * t / threads, height * (t + 1) / threads);
-        }));
-    RunRows(target, 0, height / threads);
-    for (auto& helper : helpers)
-        helper.get();
+    RunRows(target, 0, target.Height());
     return target;
 }
 
