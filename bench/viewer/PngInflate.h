@@ -1,0 +1,20 @@
+// The least work any PNG reader does: gather the IDAT chunks and inflate them in one call.
+// No unfiltering and no pixel conversion, so it is a floor, not a decoder.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace bench {
+
+struct InflatedPng {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rows; // filtered rows, each with its filter byte
+};
+
+// Throws std::runtime_error on anything but a plain 8-bit, non-interlaced PNG.
+InflatedPng InflatePng(std::span<const std::uint8_t> png);
+
+} // namespace bench

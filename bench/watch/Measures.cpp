@@ -1,0 +1,110 @@
+#include "Measures.h"
+
+#include "Placement.h"
+#include "PictureRows.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+namespace bench {
+
+using namespace std::chrono_literals;
+
+double Milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+Measures::Measures(Screen& screen, std::string logPath)
+    : screen_(screen), logPath_(std::move(logPath))
+{
+}
+
+// The window goes with its process; until then its button would answer the next start's wait.
+void Measures::WaitUntilGone(const Program& program)
+{
+    const auto deadline = Clock::now() + 5s;
+    while (screen_.Pixel(kButtonFaceX, kButtonFaceY) == program.buttonColour &&
+           Clock::now() < deadline)
+        std::this_thread::sleep_for(2ms);
+}
+
+void Measures::LearnButtonColour(Program& program)
+{
+    const std::uint32_t before = screen_.Pixel(kButtonFaceX, kButtonFaceY);
+    Child child(program.argv, logPath_);
+    const auto deadline = Clock::now() + 20s;
+    while (screen_.WindowOf(child.Pid()) == 0) {
+        if (Clock::now() > deadline || !child.Running())
+            throw std::runtime_error(program.name + " showed no window");
+        std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(1s);
+    program.buttonColour = screen_.Pixel(kButtonFaceX, kButtonFaceY);
+    if (program.buttonColour == before)
+        throw std::runtime_error(program.name + "'s window left the screen unchanged");
+    child.Stop();
+    WaitUntilGone(program);
+}
+
+std::optional<double> Measures::Launch(const Program& program)
+{
+    WaitUntilGone(program);
+    const auto start = Clock::now();
+    Child child(program.argv, logPath_);
+    const auto painted =
+        screen_.WaitForPixel(kButtonFaceX, kButtonFaceY, program.buttonColour, start + 20s);
+    child.Stop();
+    WaitUntilGone(program);
+    if (!painted)
+        return std::nullopt;
+    return Milliseconds(*painted - start);
+}
+
+std::optional<double> Measures::TimeResize(xcb_window_t window, WindowSize size,
+                                           int pictureWidth, int pictureHeight)
+{
+    const clipview::PlacementRect place =
+        clipview::PlacePicture(pictureWidth, pictureHeight, size.width, size.height);
+    const auto sent = screen_.Resize(window, size.width, size.height);
+    // Two pixels above the bottom edge, at the left: inside the edge band at every size tried,
+    // and never under a button.
+    const auto shown = screen_.WaitForPixel(4, place.top + place.height - 2, kEdgeColour, sent + 10s);
+    std::this_thread::sleep_for(30ms);
+    if (!shown)
+        return std::nullopt;
+    return Milliseconds(*shown - sent);
+}
+
+ClickSession Measures::Click(const Program& program, int pictureWidth, int pictureHeight,
+                             const std::vector<WindowSize>& resizes)
+{
+    ClickSession session;
+    WaitUntilGone(program);
+    Child child(program.argv, logPath_);
+    if (!screen_.WaitForPixel(kButtonFaceX, kButtonFaceY, program.buttonColour, Clock::now() + 20s))
+        return session;
+    std::this_thread::sleep_for(150ms);
+    if (screen_.Pixel(kProbeX, kProbeY) == kProbeColour)
+        throw std::runtime_error("the probe colour is on screen before the click");
+    const auto clicked = screen_.Click(kButtonMiddleX, kButtonMiddleY);
+    const auto shown = screen_.WaitForPixel(kProbeX, kProbeY, kProbeColour, clicked + 60s);
+    if (!shown) {
+        std::fprintf(stderr, "%s: no picture within 60 s\n", program.name.c_str());
+        return session;
+    }
+    session.clickMs = Milliseconds(*shown - clicked);
+    std::this_thread::sleep_for(300ms);
+    session.memory = child.Memory();
+    if (!resizes.empty()) {
+        const xcb_window_t window = screen_.WindowOf(child.Pid());
+        for (const WindowSize& size : resizes)
+            session.resizeMs.push_back(TimeResize(window, size, pictureWidth, pictureHeight));
+    }
+    child.Stop();
+    WaitUntilGone(program);
+    return session;
+}
+
+} // namespace bench

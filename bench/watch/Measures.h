@@ -1,0 +1,62 @@
+// The timed sessions: a program started until its window's first pixels show, and a click on
+// "Show pictures" until the picture's pixel shows, with memory and a resize series after it.
+#pragma once
+
+#include "Child.h"
+#include "Screen.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Program {
+    std::string name;
+    std::vector<std::string> argv;
+    std::uint32_t buttonColour = 0; // learnt from a first start, see LearnButtonColour
+};
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+struct ClickSession {
+    std::optional<double> clickMs; // nullopt: the picture never showed
+    MemoryUse memory;
+    std::vector<std::optional<double>> resizeMs;
+};
+
+// Points on the 700 x 497 window: inside Button1, away from its text; the middle of Button1;
+// and inside the picture's probe block at any 16:9 picture.
+inline constexpr int kButtonFaceX = 180, kButtonFaceY = 150;
+inline constexpr int kButtonMiddleX = 168 + 361 / 2, kButtonMiddleY = 136 + 73 / 2;
+inline constexpr int kProbeX = 50, kProbeY = 30;
+
+class Measures {
+public:
+    Measures(Screen& screen, std::string logPath);
+
+    // Starts the program once, waits a second for its window to settle and keeps the colour of
+    // its button face, which later starts wait for.
+    void LearnButtonColour(Program& program);
+    // Milliseconds from the start of the process to its button face on screen.
+    std::optional<double> Launch(const Program& program);
+    // Starts the program, clicks "Show pictures" and times it; then reads its memory and times
+    // each resize (to the picture's bottom edge redrawn) when asked.
+    ClickSession Click(const Program& program, int pictureWidth, int pictureHeight,
+                       const std::vector<WindowSize>& resizes);
+
+private:
+    void WaitUntilGone(const Program& program);
+    std::optional<double> TimeResize(xcb_window_t window, WindowSize size, int pictureWidth,
+                                     int pictureHeight);
+
+    Screen& screen_;
+    std::string logPath_;
+};
+
+double Milliseconds(Clock::duration duration);
+
+} // namespace bench

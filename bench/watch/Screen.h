@@ -1,0 +1,50 @@
+// The watcher's view of the X server: single pixels of the screen, fake clicks through XTEST,
+// top-level windows found by their process, and resize requests. No window manager runs, so
+// top-level windows sit at +0+0 and screen points are window points.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+class Screen {
+public:
+    Screen(); // connects to DISPLAY; throws std::runtime_error when it cannot
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    // 0xRRGGBB of one screen pixel.
+    std::uint32_t Pixel(int x, int y);
+    // Polls the pixel about every millisecond until it has the colour; the moment it was seen,
+    // or nullopt when the deadline passed first.
+    std::optional<Clock::time_point> WaitForPixel(int x, int y, std::uint32_t colour,
+                                                  Clock::time_point deadline);
+    // Moves the pointer there, lets the program see it, then presses and releases button 1.
+    // Returns the moment the release was sent.
+    Clock::time_point Click(int x, int y);
+
+    // The mapped top-level window whose _NET_WM_PID is pid; 0 when there is none.
+    xcb_window_t WindowOf(int pid);
+    // Asks for a new client size and returns the moment the request was sent.
+    Clock::time_point Resize(xcb_window_t window, int width, int height);
+
+    // Whether anybody owns CLIPBOARD.
+    bool ClipboardOwned();
+
+private:
+    xcb_atom_t Atom(const char* name);
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = 0;
+    xcb_atom_t pidAtom_ = 0;
+    xcb_atom_t clipboardAtom_ = 0;
+};
+
+} // namespace bench

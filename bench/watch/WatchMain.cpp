@@ -1,0 +1,269 @@
+// clipview_bench_watch: times clipview against plain Qt programs on the X server named by
+// DISPLAY, alternating the programs round by round after one warm-up round, and prints one table
+// of medians and ratios.
+// Usage: clipview_bench_watch --clipview PATH --viewer PATH --pictures DIR --log FILE
+//                             [--reps N] [--smoke] [--tsv FILE]
+#include "Measures.h"
+#include "PictureRows.h"
+#include "Results.h"
+#include "Stages.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <thread>
+
+namespace bench {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Picture {
+    std::string file;
+    std::string label;
+    int width;
+    int height;
+};
+
+struct Options {
+    std::map<std::string, std::string> paths;
+    int reps = 5;
+    bool smoke = false;
+    std::string tsv;
+};
+
+Options ParseOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--smoke")
+            options.smoke = true;
+        else if (argument == "--reps" && i + 1 < argc)
+            options.reps = std::stoi(argv[++i]);
+        else if (argument == "--tsv" && i + 1 < argc)
+            options.tsv = argv[++i];
+        else if (argument.starts_with("--") && i + 1 < argc)
+            options.paths[argument.substr(2)] = argv[++i];
+        else
+            throw std::invalid_argument("unknown argument " + argument);
+    }
+    for (const char* needed : {"clipview", "viewer", "pictures", "log"})
+        if (!options.paths.contains(needed))
+            throw std::invalid_argument(std::string("missing --") + needed);
+    if (options.smoke)
+        options.reps = 1;
+    return options;
+}
+
+// Sizes between 400 x 300 and 1400 x 1000, visited in strides of 7 so the window grows and
+// shrinks by different steps.
+std::vector<WindowSize> ResizeSeries(int count)
+{
+    std::vector<WindowSize> sizes;
+    for (int step = 0; step < count; ++step) {
+        const int i = step * 7 % 20;
+        sizes.push_back({400 + i * 1000 / 19, 300 + i * 700 / 19});
+    }
+    return sizes;
+}
+
+// Holds the clipboard with xclip, the way a user's screenshot tool leaves it.
+class ClipboardHolder {
+public:
+    ClipboardHolder(Screen& screen, const std::string& file, const std::string& log)
+        : owner_({"xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i", file}, log),
+          screen_(screen)
+    {
+        const auto deadline = Clock::now() + 30s;
+        while (!screen_.ClipboardOwned())
+            if (Clock::now() > deadline || !owner_.Running())
+                throw std::runtime_error("xclip did not take the clipboard for " + file);
+            else
+                std::this_thread::sleep_for(10ms);
+    }
+    ~ClipboardHolder()
+    {
+        owner_.Stop();
+        const auto deadline = Clock::now() + 5s;
+        while (screen_.ClipboardOwned() && Clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+    }
+
+private:
+    Child owner_;
+    Screen& screen_;
+};
+
+Cell Ms(std::optional<double> value) { return {value, 0}; }
+Cell Mb(std::optional<double> value) { return {value, 1}; }
+Cell Times(std::optional<double> value) { return {value, 2}; }
+
+void MeasureLaunch(Measures& measures, Program& clipview, Program& bare, int reps, Results& results)
+{
+    std::vector<std::optional<double>> mine, theirs;
+    for (int round = 0; round <= reps; ++round) {
+        auto a = measures.Launch(clipview);
+        auto b = measures.Launch(bare);
+        if (round > 0) {
+            mine.push_back(a);
+            theirs.push_back(b);
+        }
+    }
+    results.Section("launch to window painted (ms)", {"clipview", "bare Qt", "clipview/Qt"});
+    results.Row("start -> button on screen",
+                {Ms(Median(mine)), Ms(Median(theirs)), Times(Ratio(Median(mine), Median(theirs)))});
+}
+
+struct PictureRuns {
+    std::vector<std::optional<double>> click[3];
+    std::vector<double> rss[3], hwm[3];
+    std::vector<std::optional<double>> resize[2];
+};
+
+PictureRuns RunPicture(Measures& measures, std::vector<Program*> programs, const Picture& picture,
+                       int reps, const std::vector<WindowSize>& resizes)
+{
+    PictureRuns runs;
+    for (int round = 0; round <= reps; ++round)
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            const bool resizing = p < 2 && !resizes.empty();
+            ClickSession session = measures.Click(*programs[p], picture.width, picture.height,
+                                                  resizing ? resizes : std::vector<WindowSize>{});
+            std::fprintf(stderr, "  %-8s %-14s round %d: %s ms\n", programs[p]->name.c_str(),
+                         picture.label.c_str(), round,
+                         session.clickMs ? std::to_string(int(*session.clickMs)).c_str() : "-");
+            if (round == 0)
+                continue;
+            runs.click[p].push_back(session.clickMs);
+            runs.rss[p].push_back(session.memory.rssMb);
+            runs.hwm[p].push_back(session.memory.hwmMb);
+            if (resizing)
+                runs.resize[p].insert(runs.resize[p].end(), session.resizeMs.begin(),
+                                      session.resizeMs.end());
+        }
+    return runs;
+}
+
+std::optional<double> Worst(const std::vector<std::optional<double>>& values)
+{
+    std::optional<double> worst;
+    for (const auto& value : values) {
+        if (!value)
+            return std::nullopt;
+        worst = std::max(worst.value_or(0), *value);
+    }
+    return worst;
+}
+
+StageTimes MedianStages(int reps)
+{
+    std::vector<double> transfer, inflate, decode, scale, qtDecode;
+    for (int round = 0; round <= reps; ++round) {
+        const StageTimes times = TimeStages(700, 497);
+        if (round == 0)
+            continue;
+        transfer.push_back(times.transferMs);
+        inflate.push_back(times.inflateMs);
+        decode.push_back(times.decodeMs);
+        scale.push_back(times.scaleMs);
+        qtDecode.push_back(times.qtDecodeMs);
+    }
+    return {Median(transfer), Median(inflate), Median(decode), Median(scale), Median(qtDecode)};
+}
+
+int Run(const Options& options)
+{
+    Screen screen;
+    const std::string& log = options.paths.at("log");
+    Measures measures(screen, log);
+    const std::string viewer = options.paths.at("viewer");
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%06X", kProbeColour);
+    Program clipview{"clipview", {options.paths.at("clipview")}};
+    Program plain{"plain Qt", {viewer, "plain"}};
+    Program floor{"floor", {viewer, "floor", probe}};
+    Program bare{"bare Qt", {viewer, "bare"}};
+    for (Program* program : {&clipview, &plain, &floor, &bare})
+        measures.LearnButtonColour(*program);
+
+    const std::string folder = options.paths.at("pictures") + "/";
+    std::vector<Picture> pictures = {{"screen4k.png", "4K screenshot", 3840, 2160},
+                                     {"screen8k.png", "8K screenshot", 7680, 4320},
+                                     {"photo8k.png", "8K photo", 7680, 4320}};
+    if (options.smoke)
+        pictures = {{"tiny.png", "tiny 320x180", 320, 180}};
+    const std::vector<WindowSize> resizes = ResizeSeries(options.smoke ? 3 : 20);
+
+    Results results;
+    Results stages;
+    stages.Section("clipview's steps alone (ms)",
+                   {"transfer", "decode", "scale", "rest", "libdeflate", "Qt decode"});
+    results.Section("click to picture on screen (ms)",
+                    {"clipview", "plain Qt", "floor", "clipview/Qt", "clipview/floor"});
+    PictureRuns last;
+    for (const Picture& picture : pictures) {
+        ClipboardHolder holder(screen, folder + picture.file, log);
+        const bool lastPicture = &picture == &pictures.back();
+        PictureRuns runs = RunPicture(measures, {&clipview, &plain, &floor}, picture,
+                                      options.reps, lastPicture ? resizes : std::vector<WindowSize>{});
+        const auto mine = Median(runs.click[0]);
+        results.Row(picture.label, {Ms(mine), Ms(Median(runs.click[1])), Ms(Median(runs.click[2])),
+                                    Times(Ratio(mine, Median(runs.click[1]))),
+                                    Times(Ratio(mine, Median(runs.click[2])))});
+        const StageTimes times = MedianStages(options.reps);
+        std::optional<double> rest;
+        if (mine)
+            rest = *mine - times.transferMs - times.decodeMs - times.scaleMs;
+        stages.Row(picture.label, {Ms(times.transferMs), Ms(times.decodeMs), Ms(times.scaleMs),
+                                   Ms(rest), Ms(times.inflateMs), Ms(times.qtDecodeMs)});
+        if (lastPicture)
+            last = std::move(runs);
+    }
+
+    const std::string& shown = pictures.back().label;
+    results.Section("memory after showing the " + shown + " (MB)",
+                    {"clipview", "plain Qt", "floor", "clipview/Qt", "clipview/floor"});
+    for (auto [label, field] : {std::pair{"VmRSS", &PictureRuns::rss}, std::pair{"VmHWM", &PictureRuns::hwm}}) {
+        const double values[3] = {Median((last.*field)[0]), Median((last.*field)[1]),
+                                  Median((last.*field)[2])};
+        results.Row(label, {Mb(values[0]), Mb(values[1]), Mb(values[2]),
+                            Times(Ratio(values[0], values[1])), Times(Ratio(values[0], values[2]))});
+    }
+
+    results.Section("resize with the " + shown + " (ms)", {"clipview", "plain Qt", "clipview/Qt"});
+    const auto medianResize = std::pair{Median(last.resize[0]), Median(last.resize[1])};
+    const auto worstResize = std::pair{Worst(last.resize[0]), Worst(last.resize[1])};
+    results.Row("repaint, median of " + std::to_string(last.resize[0].size()),
+                {Ms(medianResize.first), Ms(medianResize.second),
+                 Times(Ratio(medianResize.first, medianResize.second))});
+    results.Row("repaint, worst", {Ms(worstResize.first), Ms(worstResize.second),
+                                   Times(Ratio(worstResize.first, worstResize.second))});
+
+    MeasureLaunch(measures, clipview, bare, options.reps, results);
+
+    std::printf("clipview bench: %d rounds after a warm-up, programs alternated, medians\n\n%s%s",
+                options.reps, results.Text().c_str(), stages.Text().c_str());
+    std::printf("rest = clipview's click to picture less transfer, decode and scale: events, "
+                "drawing and waiting.\n");
+    if (!options.tsv.empty())
+        std::ofstream(options.tsv) << results.Tsv() << stages.Tsv();
+    bool complete = true;
+    for (const auto& series : last.click)
+        complete = complete && Median(series).has_value();
+    return complete ? 0 : 1;
+}
+
+} // namespace
+} // namespace bench
+
+int main(int argc, char** argv)
+{
+    try {
+        return bench::Run(bench::ParseOptions(argc, argv));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "clipview_bench_watch: %s\n", error.what());
+        return 1;
+    }
+}
