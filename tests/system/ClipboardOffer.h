@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace clipview::systemtest {
 
@@ -13,6 +14,9 @@ class ClipboardOffer {
 public:
     // xclip offering one type with the file's bytes; returns once the clipboard answers with it.
     ClipboardOffer(const std::string& type, const std::filesystem::path& file, const ScratchDir& scratch);
+    // owner_multi with these arguments (TYPE=FILE pairs and options), for what xclip cannot do:
+    // several types at once, an owner that dies mid-transfer, small INCR chunks.
+    ClipboardOffer(const std::vector<std::string>& ownerArguments, const ScratchDir& scratch);
     ~ClipboardOffer();
 
     bool Ready() const { return ready_; }

@@ -6,10 +6,15 @@
 #include <QRect>
 #include <QSize>
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
 namespace clipview::systemtest {
+
+using namespace std::chrono_literals;
 
 inline const std::string kCaption = "Clipboard";
 // The executable's name is the application title, and so every message box's caption.
@@ -30,5 +35,15 @@ inline QColor FaceColour(const QImage& startShot)
 {
     return QColor(startShot.pixel(0, 0));
 }
+
+class ProgramSession;
+
+// Presses "Show pictures" and waits until the quadrant picture shows where the placement rule
+// puts it; returns the last screenshot either way.
+QImage ShowAndWaitForPicture(ProgramSession& program, QSize picture, QColor face, int tolerance,
+                             std::chrono::seconds limit = 20s);
+// The no-picture message: it comes within the bound as a modal box over the main window, says
+// what it should, and goes with Return.
+testing::AssertionResult MessageComesAndGoes(ProgramSession& program, std::chrono::seconds bound);
 
 } // namespace clipview::systemtest

@@ -56,15 +56,21 @@ void MakeNoisyQuadrantPicture(const std::filesystem::path& file, QSize size)
     std::minstd_rand random(7);
     for (int y = 0; y < size.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        int noise = 0;
         for (int x = 0; x < size.width(); ++x) {
             const QColor base = kQuadrantColours[(y >= size.height() / 2 ? 2 : 0) + (x >= size.width() / 2 ? 1 : 0)];
-            const int noise = int(random() % 17) - 8;
+            // Grain that changes every few pixels, as in a photo: a PNG of it stays some
+            // megabytes rather than a hundred.
+            if (x % 8 == 0)
+                noise = int(random() % 17) - 8;
             line[x] = qRgb(std::clamp(base.red() + noise, 0, 255), std::clamp(base.green() + noise, 0, 255),
                            std::clamp(base.blue() + noise, 0, 255));
         }
     }
     QImageWriter writer(QString::fromStdString(file.string()));
-    writer.setQuality(90);
+    // For PNG, Qt turns quality into compression, and 90 would mean almost none.
+    if (file.extension() == ".jpg")
+        writer.setQuality(90);
     if (!writer.write(image))
         throw std::runtime_error("cannot write " + file.string() + ": " + writer.errorString().toStdString());
 }

@@ -1,0 +1,34 @@
+// The steps a user takes in the main window, with the checks that go with them.
+#include "ClipviewWindow.h"
+
+#include "PictureChecks.h"
+#include "SystemHarness.h"
+
+namespace clipview::systemtest {
+
+QImage ShowAndWaitForPicture(ProgramSession& program, QSize picture, QColor face, int tolerance,
+                             std::chrono::seconds limit)
+{
+    program.ClickAt(kShowButton.center());
+    return WaitForShot(
+        program.Window(),
+        [&](const QImage& shot) { return bool(ShowsQuadrants(shot, picture, face, tolerance, Buttons())); }, limit);
+}
+
+testing::AssertionResult MessageComesAndGoes(ProgramSession& program, std::chrono::seconds bound)
+{
+    const std::optional<WindowId> box = WaitForWindow(kTitle, bound);
+    if (!box)
+        return testing::AssertionFailure() << "no message box within " << bound.count() << " s";
+    if (TransientFor(*box) != program.Window())
+        return testing::AssertionFailure() << "the box is not transient for the main window";
+    const std::string text = ReadMessageText(*box);
+    PressReturn();
+    if (!WaitUntilNoWindow(kTitle))
+        return testing::AssertionFailure() << "the box stayed after Return";
+    if (text != kNoPictureText)
+        return testing::AssertionFailure() << "the box says '" << text << "'";
+    return testing::AssertionSuccess();
+}
+
+} // namespace clipview::systemtest
