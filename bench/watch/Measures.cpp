@@ -22,8 +22,10 @@ Measures::Measures(Screen& screen, std::string logPath)
 }
 
 // The window goes with its process; until then its button would answer the next start's wait.
+// The pointer is parked off every window, or the next one would open with a hovered button.
 void Measures::WaitUntilGone(const Program& program)
 {
+    screen_.MovePointer(kParkX, kParkY);
     const auto deadline = Clock::now() + 5s;
     while (screen_.Pixel(kButtonFaceX, kButtonFaceY) == program.buttonColour &&
            Clock::now() < deadline)
@@ -32,6 +34,7 @@ void Measures::WaitUntilGone(const Program& program)
 
 void Measures::LearnButtonColour(Program& program)
 {
+    screen_.MovePointer(kParkX, kParkY);
     const std::uint32_t before = screen_.Pixel(kButtonFaceX, kButtonFaceY);
     Child child(program.argv, logPath_);
     const auto deadline = Clock::now() + 20s;
@@ -83,8 +86,10 @@ ClickSession Measures::Click(const Program& program, int pictureWidth, int pictu
     ClickSession session;
     WaitUntilGone(program);
     Child child(program.argv, logPath_);
-    if (!screen_.WaitForPixel(kButtonFaceX, kButtonFaceY, program.buttonColour, Clock::now() + 20s))
+    if (!screen_.WaitForPixel(kButtonFaceX, kButtonFaceY, program.buttonColour, Clock::now() + 20s)) {
+        std::fprintf(stderr, "%s: its window did not show within 20 s\n", program.name.c_str());
         return session;
+    }
     std::this_thread::sleep_for(150ms);
     if (screen_.Pixel(kProbeX, kProbeY) == kProbeColour)
         throw std::runtime_error("the probe colour is on screen before the click");
@@ -95,6 +100,7 @@ ClickSession Measures::Click(const Program& program, int pictureWidth, int pictu
         return session;
     }
     session.clickMs = Milliseconds(*shown - clicked);
+    screen_.MovePointer(kParkX, kParkY);
     std::this_thread::sleep_for(300ms);
     session.memory = child.Memory();
     if (!resizes.empty()) {

@@ -33,6 +33,8 @@ struct ClickSession {
 inline constexpr int kButtonFaceX = 180, kButtonFaceY = 150;
 inline constexpr int kButtonMiddleX = 168 + 361 / 2, kButtonMiddleY = 136 + 73 / 2;
 inline constexpr int kProbeX = 50, kProbeY = 30;
+// Off every window, even at the largest resize (the screen is at least 1920 x 1080).
+inline constexpr int kParkX = 1900, kParkY = 1060;
 
 class Measures {
 public:

@@ -75,11 +75,16 @@ std::optional<Clock::time_point> Screen::WaitForPixel(int x, int y, std::uint32_
     }
 }
 
-Clock::time_point Screen::Click(int x, int y)
+void Screen::MovePointer(int x, int y)
 {
     xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
                         std::int16_t(x), std::int16_t(y), 0);
     xcb_flush(connection_);
+}
+
+Clock::time_point Screen::Click(int x, int y)
+{
+    MovePointer(x, y);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, root_, 0, 0, 0);
     xcb_flush(connection_);

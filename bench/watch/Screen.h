@@ -29,6 +29,8 @@ public:
     // Moves the pointer there, lets the program see it, then presses and releases button 1.
     // Returns the moment the release was sent.
     Clock::time_point Click(int x, int y);
+    // Moves the pointer, as a user's hand does; nothing is pressed.
+    void MovePointer(int x, int y);
 
     // The mapped top-level window whose _NET_WM_PID is pid; 0 when there is none.
     xcb_window_t WindowOf(int pid);
