@@ -11,6 +11,9 @@
 #include "layout/LayoutError.h"
 #include "layout/LayoutParser.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -167,6 +170,11 @@ TEST(FormLayout, TheMainWindowLayoutLoadsAndBindsEveryName)
         EXPECT_EQ(b.button->TabOrder(), b.tabOrder) << b.caption;
         EXPECT_TRUE(bool(b.button->OnClick())) << b.caption;
     }
+
+    Form1->Show();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), Form1->Button1->Widget()) << "the first in tab order has the focus";
+    EXPECT_EQ(Form1->Button1->Widget()->nextInFocusChain(), Form1->Button2->Widget()) << "Tab goes on to Clear";
 }
 
 } // namespace
