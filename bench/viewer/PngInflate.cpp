@@ -35,7 +35,8 @@ InflatedPng InflatePng(std::span<const std::uint8_t> png)
         throw std::runtime_error("not a PNG");
     InflatedPng result;
     int channels = 0;
-    std::vector<std::uint8_t> compressed;
+    HugeBlock compressed(png.size());
+    std::size_t compressedSize = 0;
     std::size_t at = 8;
     while (at + 12 <= png.size()) {
         const std::size_t length = BigEndian(&png[at]);
@@ -50,21 +51,22 @@ InflatedPng InflatePng(std::span<const std::uint8_t> png)
                 throw std::runtime_error("only 8-bit, non-interlaced PNG");
             channels = ChannelsOf(data[9]);
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
-            compressed.insert(compressed.end(), data, data + length);
+            std::memcpy(compressed.Data() + compressedSize, data, length);
+            compressedSize += length;
         }
         at += 12 + length;
     }
-    if (channels == 0 || compressed.empty())
+    if (channels == 0 || compressedSize == 0)
         throw std::runtime_error("PNG without header or data");
 
-    result.rows.resize(std::size_t(result.height) * (1 + std::size_t(result.width) * channels));
+    result.rows = HugeBlock(std::size_t(result.height) * (1 + std::size_t(result.width) * channels));
     std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     std::size_t produced = 0;
-    if (libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(),
-                                   result.rows.data(), result.rows.size(), &produced) !=
+    if (libdeflate_zlib_decompress(inflater.get(), compressed.Data(), compressedSize,
+                                   result.rows.Data(), result.rows.Size(), &produced) !=
             LIBDEFLATE_SUCCESS ||
-        produced != result.rows.size())
+        produced != result.rows.Size())
         throw std::runtime_error("PNG data does not inflate to its rows");
     return result;
 }

@@ -2,16 +2,17 @@
 // No unfiltering and no pixel conversion, so it is a floor, not a decoder.
 #pragma once
 
+#include "HugeBlock.h"
+
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace bench {
 
 struct InflatedPng {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rows; // filtered rows, each with its filter byte
+    HugeBlock rows; // filtered rows, each with its filter byte
 };
 
 // Throws std::runtime_error on anything but a plain 8-bit, non-interlaced PNG.

@@ -1,5 +1,6 @@
 #include "Stages.h"
 
+#include "HugeBlock.h"
 #include "ImageDecoder.h"
 #include "Measures.h"
 #include "Placement.h"
@@ -7,7 +8,13 @@
 #include "PngInflate.h"
 #include "SelectionReader.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
+
+#include <cstring>
+#include <memory>
 
 #include <stdexcept>
 
@@ -41,7 +48,25 @@ StageTimes TimeStages(int areaWidth, int areaHeight)
     start = Clock::now();
     const QImage image = QImage::fromData(bytes->data(), int(bytes->size()), "PNG");
     times.qtDecodeMs = Milliseconds(Clock::now() - start);
-    if (image.isNull() || scaled.Empty() || inflated.width != pixels.Width())
+
+    start = Clock::now();
+    const QByteArray qtBytes = QGuiApplication::clipboard()->mimeData()->data("image/png");
+    times.qtTransferMs = Milliseconds(Clock::now() - start);
+
+    const std::size_t pictureBytes = std::size_t(pixels.Width()) * pixels.Height() * 4;
+    start = Clock::now();
+    {
+        const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[pictureBytes]());
+        times.touchMs = Milliseconds(Clock::now() - start);
+    }
+    start = Clock::now();
+    {
+        HugeBlock block(pictureBytes);
+        std::memset(block.Data(), 0, block.Size());
+        times.touchHugeMs = Milliseconds(Clock::now() - start);
+    }
+    if (image.isNull() || scaled.Empty() || inflated.width != pixels.Width() ||
+        std::size_t(qtBytes.size()) != bytes->size())
         throw std::runtime_error("a step gave no picture");
     return times;
 }

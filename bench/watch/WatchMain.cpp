@@ -8,6 +8,8 @@
 #include "Results.h"
 #include "Stages.h"
 
+#include <QGuiApplication>
+
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -159,7 +161,7 @@ std::optional<double> Worst(const std::vector<std::optional<double>>& values)
 
 StageTimes MedianStages(int reps)
 {
-    std::vector<double> transfer, inflate, decode, scale, qtDecode;
+    std::vector<double> transfer, inflate, decode, scale, qtDecode, qtTransfer, touch, touchHuge;
     for (int round = 0; round <= reps; ++round) {
         const StageTimes times = TimeStages(700, 497);
         if (round == 0)
@@ -169,8 +171,12 @@ StageTimes MedianStages(int reps)
         decode.push_back(times.decodeMs);
         scale.push_back(times.scaleMs);
         qtDecode.push_back(times.qtDecodeMs);
+        qtTransfer.push_back(times.qtTransferMs);
+        touch.push_back(times.touchMs);
+        touchHuge.push_back(times.touchHugeMs);
     }
-    return {Median(transfer), Median(inflate), Median(decode), Median(scale), Median(qtDecode)};
+    return {Median(transfer), Median(inflate), Median(decode), Median(scale), Median(qtDecode),
+            Median(qtTransfer), Median(touch), Median(touchHuge)};
 }
 
 int Run(const Options& options)
@@ -197,9 +203,10 @@ int Run(const Options& options)
     const std::vector<WindowSize> resizes = ResizeSeries(options.smoke ? 3 : 20);
 
     Results results;
-    Results stages;
-    stages.Section("clipview's steps alone (ms)",
-                   {"transfer", "decode", "scale", "rest", "libdeflate", "Qt decode"});
+    Results stages, others;
+    stages.Section("clipview's steps alone (ms)", {"transfer", "decode", "scale", "rest"});
+    others.Section("the same steps done otherwise (ms)",
+                   {"Qt transfer", "Qt decode", "libdeflate", "touch 4B/px", "huge pages"});
     results.Section("click to picture on screen (ms)",
                     {"clipview", "plain Qt", "floor", "clipview/Qt", "clipview/floor"});
     PictureRuns last;
@@ -216,8 +223,9 @@ int Run(const Options& options)
         std::optional<double> rest;
         if (mine)
             rest = *mine - times.transferMs - times.decodeMs - times.scaleMs;
-        stages.Row(picture.label, {Ms(times.transferMs), Ms(times.decodeMs), Ms(times.scaleMs),
-                                   Ms(rest), Ms(times.inflateMs), Ms(times.qtDecodeMs)});
+        stages.Row(picture.label, {Ms(times.transferMs), Ms(times.decodeMs), Ms(times.scaleMs), Ms(rest)});
+        others.Row(picture.label, {Ms(times.qtTransferMs), Ms(times.qtDecodeMs), Ms(times.inflateMs),
+                                   Ms(times.touchMs), Ms(times.touchHugeMs)});
         if (lastPicture)
             last = std::move(runs);
     }
@@ -244,11 +252,11 @@ int Run(const Options& options)
     MeasureLaunch(measures, clipview, bare, options.reps, results);
 
     std::printf("clipview bench: %d rounds after a warm-up, programs alternated, medians\n\n%s%s",
-                options.reps, results.Text().c_str(), stages.Text().c_str());
+                options.reps, results.Text().c_str(), (stages.Text() + others.Text()).c_str());
     std::printf("rest = clipview's click to picture less transfer, decode and scale: events, "
                 "drawing and waiting.\n");
     if (!options.tsv.empty())
-        std::ofstream(options.tsv) << results.Tsv() << stages.Tsv();
+        std::ofstream(options.tsv) << results.Tsv() << stages.Tsv() << others.Tsv();
     bool complete = true;
     for (const auto& series : last.click)
         complete = complete && Median(series).has_value();
@@ -261,6 +269,8 @@ int Run(const Options& options)
 int main(int argc, char** argv)
 {
     try {
+        // For the Qt transfer step: QClipboard reads through the application's connection.
+        QGuiApplication application(argc, argv);
         return bench::Run(bench::ParseOptions(argc, argv));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "clipview_bench_watch: %s\n", error.what());
