@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <png.h>
+#include <string>
 
 namespace clipview {
 
@@ -109,10 +110,28 @@ bool ReadPngPixels(const PngSession& session, int passes, PixelBuffer& pixels)
     return true;
 }
 
+// libpng takes and clears memory for a text chunk as long as its header states before reading
+// it, past the chunk cap, so 95 bytes stating a 1 GB chunk cost 1 GB. The data is all here, so
+// such a chunk is cut short and refused before libpng sees it.
+void CheckChunkLengths(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
+        return; // libpng names the fault
+    for (std::size_t at = 8; bytes.size() - at >= 8;) {
+        const std::uint64_t length = png_get_uint_32(&bytes[at]);
+        if (length + 12 > bytes.size() - at)
+            throw EInvalidGraphic("the PNG chunk at byte " + std::to_string(at) + " runs past the end of the data");
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0)
+            return;
+        at += std::size_t(length) + 12;
+    }
+}
+
 } // namespace
 
 PixelBuffer DecodePng(std::span<const std::uint8_t> bytes)
 {
+    CheckChunkLengths(bytes);
     PngSession session(bytes);
     int passes = 0;
     if (!ReadPngHeader(session, passes))
