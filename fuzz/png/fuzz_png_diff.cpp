@@ -1,7 +1,7 @@
 // Decodes PNG data with DecodeImage and again with libpng's simplified reader; when both accept,
-// the sizes and every pixel must agree. Only 8-bit-or-less pictures without a gAMA chunk are
-// compared: for those neither side changes a sample, while the simplified reader converts any
-// stated gamma to sRGB and 16-bit samples through linear light, which the program does not.
+// the sizes and every pixel must agree. The simplified reader converts a stated gamma to sRGB
+// and 16-bit samples through linear light, which the program does not, so both read the data
+// without its gAMA chunks, and pictures of 16-bit samples are not compared.
 #include "Exception.h"
 #include "ImageDecoder.h"
 
@@ -22,21 +22,25 @@ std::uint32_t BigEndian32(const std::uint8_t* bytes)
     return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
 }
 
-// Walks the chunks as far as the data holds them.
-bool Comparable(std::span<const std::uint8_t> bytes)
+// The data with its gAMA chunks left out; the program ignores them anyway. Sets wide when the
+// header states 16-bit samples.
+std::vector<std::uint8_t> WithoutGamma(std::span<const std::uint8_t> bytes, bool& wide)
 {
-    for (std::size_t at = 8; at + 8 <= bytes.size();) {
-        const std::uint32_t length = BigEndian32(&bytes[at]);
-        const char* type = reinterpret_cast<const char*>(&bytes[at + 4]);
-        if (std::memcmp(type, "gAMA", 4) == 0)
-            return false;
-        if (std::memcmp(type, "IHDR", 4) == 0 && (at + 17 > bytes.size() || bytes[at + 16] > 8))
-            return false;
-        if (length > bytes.size() - at - 8)
+    std::size_t at = std::min<std::size_t>(8, bytes.size());
+    std::vector<std::uint8_t> kept(bytes.begin(), bytes.begin() + std::ptrdiff_t(at));
+    while (bytes.size() - at >= 12) {
+        const std::size_t end = at + 12 + BigEndian32(&bytes[at]);
+        if (end > bytes.size())
             break;
-        at += std::size_t{length} + 12;
+        const char* type = reinterpret_cast<const char*>(&bytes[at + 4]);
+        if (std::memcmp(type, "IHDR", 4) == 0 && end - at > 16)
+            wide = wide || bytes[at + 16] > 8;
+        if (std::memcmp(type, "gAMA", 4) != 0)
+            kept.insert(kept.end(), bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(end));
+        at = end;
     }
-    return true;
+    kept.insert(kept.end(), bytes.begin() + std::ptrdiff_t(at), bytes.end());
+    return kept;
 }
 
 // The simplified reader's pixels with the program's rule for pictures whose alpha is zero
@@ -69,14 +73,15 @@ std::vector<std::uint32_t> ReadSimplified(std::span<const std::uint8_t> bytes, p
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::span<const std::uint8_t> bytes(data, size);
+    bool wide = false;
+    const std::vector<std::uint8_t> bytes = WithoutGamma(std::span(data, size), wide);
     clipview::PixelBuffer ours;
     try {
         ours = clipview::DecodeImage("image/png", bytes);
     } catch (const EInvalidGraphic&) {
         return 0;
     }
-    if (!Comparable(bytes))
+    if (wide)
         return 0;
     const std::vector<std::uint32_t> theirs = ReadSimplified(bytes, png_uint_32(ours.Width()), png_uint_32(ours.Height()));
     for (std::size_t i = 0; i < theirs.size(); ++i)
