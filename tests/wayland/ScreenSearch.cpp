@@ -1,0 +1,73 @@
+// Searching screenshots for the main window's buttons, a picture's extent and what changed.
+#include "ScreenSearch.h"
+
+#include "ClipviewWindow.h"
+
+#include <algorithm>
+
+namespace clipview::waylandtest {
+namespace {
+
+// The button's outline is one colour along each edge, its rounded corners left out, and the
+// colour just outside it is a different one.
+bool IsOutline(const QImage& shot, QRect r)
+{
+    const QRgb line = shot.pixel(r.center().x(), r.top());
+    const QRgb around = shot.pixel(r.center().x(), r.top() - 1);
+    if (qGray(line) + 30 > qGray(around))
+        return false;
+    for (int x = r.left() + 3; x <= r.right() - 3; ++x)
+        if (shot.pixel(x, r.top()) != line || shot.pixel(x, r.bottom()) != line || shot.pixel(x, r.top() - 1) != around)
+            return false;
+    for (int y = r.top() + 3; y <= r.bottom() - 3; ++y)
+        if (shot.pixel(r.left(), y) != line || shot.pixel(r.right(), y) != line || shot.pixel(r.left() - 1, y) != around)
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<QPoint> FindClientOrigin(const QImage& shot)
+{
+    using systemtest::kClearButton;
+    using systemtest::kShowButton;
+    const QPoint clearOffset = kClearButton.topLeft() - kShowButton.topLeft();
+    std::vector<QPoint> found;
+    for (int y = 1; y + clearOffset.y() + kClearButton.height() <= shot.height(); ++y)
+        for (int x = 1; x + kShowButton.width() <= shot.width(); ++x) {
+            const QRect show(QPoint(x, y), kShowButton.size());
+            if (IsOutline(shot, show) && IsOutline(shot, QRect(show.topLeft() + clearOffset, kClearButton.size())))
+                found.push_back(show.topLeft() - kShowButton.topLeft());
+        }
+    if (found.size() != 1)
+        return std::nullopt;
+    return found.front();
+}
+
+QRect BoundingBox(const QImage& shot, QRect area, const std::function<bool(QRgb)>& matches)
+{
+    QRect box;
+    area &= shot.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (matches(shot.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QRect ChangedBox(const QImage& before, const QImage& after, const std::vector<QRect>& excluded)
+{
+    QRect box;
+    const QRect area = before.rect() & after.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QPoint point(x, y);
+            if (before.pixel(point) == after.pixel(point))
+                continue;
+            if (std::none_of(excluded.begin(), excluded.end(), [&](QRect r) { return r.contains(point); }))
+                box |= QRect(point, QSize(1, 1));
+        }
+    return box;
+}
+
+} // namespace clipview::waylandtest

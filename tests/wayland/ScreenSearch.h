@@ -1,0 +1,25 @@
+// Finding things on a screenshot of the whole compositor output, where weston, not the test,
+// decides where each window goes.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace clipview::waylandtest {
+
+// The top-left pixel of the main window's client area, found from the outlines of its two
+// buttons; nullopt unless exactly one such pair is on the screen.
+std::optional<QPoint> FindClientOrigin(const QImage& shot);
+
+// The smallest rectangle inside the area holding every pixel that matches; empty when none does.
+QRect BoundingBox(const QImage& shot, QRect area, const std::function<bool(QRgb)>& matches);
+
+// The smallest rectangle holding every pixel where the two shots differ, rectangles left out.
+QRect ChangedBox(const QImage& before, const QImage& after, const std::vector<QRect>& excluded);
+
+} // namespace clipview::waylandtest
