@@ -15,6 +15,16 @@ void Results::Row(const std::string& label, const std::vector<Cell>& cells)
     sections_.back().rows.push_back({label, cells});
 }
 
+bool Results::Complete() const
+{
+    for (const TableSection& section : sections_)
+        for (const TableRow& row : section.rows)
+            for (const Cell& cell : row.cells)
+                if (!cell.value)
+                    return false;
+    return true;
+}
+
 std::string Results::Text() const
 {
     std::string text;

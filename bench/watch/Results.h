@@ -18,6 +18,8 @@ public:
     void Section(const std::string& title, const std::vector<std::string>& columns);
     void Row(const std::string& label, const std::vector<Cell>& cells);
 
+    // Whether every cell holds a value: nothing failed or timed out.
+    bool Complete() const;
     std::string Text() const;
     // One line per cell: section, row label, column name, value.
     std::string Tsv() const;

@@ -205,8 +205,8 @@ int Run(const Options& options)
     Results results;
     Results stages, others;
     stages.Section("clipview's steps alone (ms)", {"transfer", "decode", "scale", "rest"});
-    others.Section("the same steps done otherwise (ms)",
-                   {"Qt transfer", "Qt decode", "libdeflate", "touch 4B/px", "huge pages"});
+    others.Section("the same steps done otherwise, first touch (ms)",
+                   {"Qt transfer", "Qt decode", "libdeflate", "small pages", "huge pages"});
     results.Section("click to picture on screen (ms)",
                     {"clipview", "plain Qt", "floor", "clipview/Qt", "clipview/floor"});
     PictureRuns last;
@@ -257,10 +257,9 @@ int Run(const Options& options)
                 "drawing and waiting.\n");
     if (!options.tsv.empty())
         std::ofstream(options.tsv) << results.Tsv() << stages.Tsv() << others.Tsv();
-    bool complete = true;
-    for (const auto& series : last.click)
-        complete = complete && Median(series).has_value();
-    return complete ? 0 : 1;
+    if (!results.Complete())
+        std::fprintf(stderr, "clipview_bench_watch: some measures failed (- in the table)\n");
+    return results.Complete() ? 0 : 1;
 }
 
 } // namespace
