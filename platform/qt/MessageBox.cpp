@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include "../TApplication.h"
+#include "../TForm.h"
 #include "WindowSystem.h"
 
 #include <QApplication>
@@ -11,7 +12,11 @@ namespace clipview::qt {
 void ShowMessageBox(QMessageBox::Icon icon, const std::string& text)
 {
     OpenWindowSystem();
-    const QPointer<QWidget> active = QApplication::activeWindow();
+    QPointer<QWidget> active = QApplication::activeWindow();
+    // On Wayland, Qt learns of activation a little after the compositor grants it; a click in
+    // that moment must still give a box that belongs to the main window.
+    if (active == nullptr && Application->MainForm() != nullptr && Application->MainForm()->Widget()->isVisible())
+        active = Application->MainForm()->Widget();
     QMessageBox box(icon, QString::fromStdString(Application->Title()), QString::fromStdString(text),
                     QMessageBox::Ok, active);
     box.exec();
