@@ -14,6 +14,10 @@ test:
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+bench:
+	@scripts/install-deps bench
+	bench/run
+
 build: configure
 	cmake --build $(BUILD)
 

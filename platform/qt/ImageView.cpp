@@ -56,14 +56,20 @@ void ImageView::Paint()
     painter.drawImage(QPointF(place.left, place.top), view);
 }
 
+// A picture's first size is scaled straight from it; the halved copies are built only once the
+// window changes size, since only a live resize repays them.
 const PixelBuffer& ImageView::ScaledTo(const PixelBuffer& picture, int width, int height)
 {
-    if (scaled_.Empty() || scaled_.Width() != width || scaled_.Height() != height) {
-        if (scaler_ == nullptr)
-            scaler_ = std::make_unique<PictureScaler>(picture);
-        scaled_ = PixelBuffer();
-        scaled_ = scaler_->Scale(width, height);
+    if (!scaled_.Empty() && scaled_.Width() == width && scaled_.Height() == height)
+        return scaled_;
+    if (scaled_.Empty()) {
+        scaled_ = ScalePicture(picture, width, height);
+        return scaled_;
     }
+    if (scaler_ == nullptr)
+        scaler_ = std::make_unique<PictureScaler>(picture);
+    scaled_ = PixelBuffer();
+    scaled_ = scaler_->Scale(width, height);
     return scaled_;
 }
 
