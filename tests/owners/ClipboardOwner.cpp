@@ -2,10 +2,20 @@
 #include "ClipboardOwner.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
+
+namespace {
+
+// Numbers no server hands out as atoms this early, and the largest 32-bit value.
+constexpr xcb_atom_t kGarbageAtoms[] = {0x1FFFFFFF, 0xFFFFFFFF, 0x00ABCDEF, 0x7FFF0001};
+constexpr int kJunkTypes = 600;
+
+} // namespace
 
 ClipboardOwner::ClipboardOwner(const OwnerOptions& options, std::vector<OfferedType> types)
     : options_(options), types_(std::move(types)),
@@ -24,6 +34,9 @@ ClipboardOwner::ClipboardOwner(const OwnerOptions& options, std::vector<OfferedT
     incr_ = Intern("INCR");
     for (const OfferedType& type : types_)
         typeAtoms_.push_back(Intern(type.name));
+    if (options_.mode == OwnerMode::ManyTargets)
+        for (int i = 0; i < kJunkTypes; ++i)
+            junkAtoms_.push_back(Intern("application/x-junk-" + std::to_string(i)));
 }
 
 ClipboardOwner::~ClipboardOwner() { xcb_disconnect(connection_); }
@@ -96,27 +109,39 @@ void ClipboardOwner::AnswerTargets(const xcb_selection_request_event_t& request,
         return;
     }
     std::vector<xcb_atom_t> list{targets_};
-    list.insert(list.end(), typeAtoms_.begin(), typeAtoms_.end());
+    if (options_.mode == OwnerMode::ManyTargets)
+        list.insert(list.end(), junkAtoms_.begin(), junkAtoms_.end());
+    if (options_.mode == OwnerMode::GarbageTargets)
+        list.insert(list.end(), std::begin(kGarbageAtoms), std::end(kGarbageAtoms));
+    // A type given several times (cycle mode) is listed once.
+    for (xcb_atom_t atom : typeAtoms_)
+        if (std::find(list.begin(), list.end(), atom) == list.end())
+            list.push_back(atom);
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
                         XCB_ATOM_ATOM, 32, list.size(), list.data());
 }
 
 bool ClipboardOwner::AnswerData(const xcb_selection_request_event_t& request, xcb_atom_t property)
 {
-    auto found = std::find(typeAtoms_.begin(), typeAtoms_.end(), request.target);
-    if (found == typeAtoms_.end())
+    const std::vector<std::uint8_t>* offered = DataFor(request.target);
+    if (offered == nullptr)
         return false;
-    std::vector<std::uint8_t> data = types_[found - typeAtoms_.begin()].data;
+    std::vector<std::uint8_t> data = *offered;
     if (options_.mode == OwnerMode::Truncate)
         data.resize(data.size() / 2);
-    if (data.size() <= options_.chunkSize && options_.mode != OwnerMode::DieMidTransfer) {
+    // The hostile behaviours all happen between chunks, so they need INCR whatever the size.
+    const bool hostileIncr = options_.mode == OwnerMode::DieMidTransfer ||
+                             options_.mode == OwnerMode::Endless || options_.mode == OwnerMode::Restart ||
+                             options_.mode == OwnerMode::Handover || options_.announcedSize ||
+                             options_.stallAt;
+    if (data.size() <= options_.chunkSize && !hostileIncr) {
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
                             request.target, 8, data.size(), data.data());
         return true;
     }
     const std::uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection_, request.requestor, XCB_CW_EVENT_MASK, &eventMask);
-    const std::uint32_t sizeHint = data.size();
+    const std::uint32_t sizeHint = options_.announcedSize.value_or(data.size());
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property, incr_,
                         32, 1, &sizeHint);
     transfers_.push_back({request.requestor, property, request.target, std::move(data)});
@@ -141,9 +166,23 @@ void ClipboardOwner::SendNextChunk(const xcb_property_notify_event_t& deletion)
     auto transfer = std::find_if(transfers_.begin(), transfers_.end(), [&](const Transfer& t) {
         return t.requestor == deletion.window && t.property == deletion.atom;
     });
-    if (deletion.state != XCB_PROPERTY_DELETE || transfer == transfers_.end())
+    if (deletion.state != XCB_PROPERTY_DELETE || transfer == transfers_.end() || handedOver_)
+        return;
+    // A stalled owner keeps the clipboard and the requestor waiting, and sends nothing more.
+    if (options_.stallAt && transfer->sent >= *options_.stallAt)
         return;
     std::this_thread::sleep_for(options_.delay);
+    if (options_.mode == OwnerMode::Restart && !transfer->restarted &&
+        transfer->sent >= transfer->data.size() / 2) {
+        transfer->restarted = true;
+        transfer->sent = 0;
+        const std::uint32_t sizeHint = transfer->data.size();
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, transfer->requestor,
+                            transfer->property, incr_, 32, 1, &sizeHint);
+        return;
+    }
+    if (options_.mode == OwnerMode::Endless && transfer->sent == transfer->data.size())
+        transfer->sent = 0;
     std::size_t length = std::min(options_.chunkSize, transfer->data.size() - transfer->sent);
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, transfer->requestor,
                         transfer->property, transfer->type, 8, length,
@@ -152,6 +191,10 @@ void ClipboardOwner::SendNextChunk(const xcb_property_notify_event_t& deletion)
     if (options_.mode == OwnerMode::DieMidTransfer) {
         xcb_flush(connection_);
         _exit(0);
+    }
+    if (options_.mode == OwnerMode::Handover) {
+        HandOver();
+        return;
     }
     // The empty chunk that ends the transfer has gone out.
     if (length == 0) {
@@ -164,4 +207,38 @@ void ClipboardOwner::SendNextChunk(const xcb_property_notify_event_t& deletion)
 void ClipboardOwner::Forget(xcb_window_t requestor)
 {
     std::erase_if(transfers_, [&](const Transfer& t) { return t.requestor == requestor; });
+}
+
+const std::vector<std::uint8_t>* ClipboardOwner::DataFor(xcb_atom_t target)
+{
+    std::vector<std::size_t> matches;
+    for (std::size_t i = 0; i < typeAtoms_.size(); ++i)
+        if (typeAtoms_[i] == target)
+            matches.push_back(i);
+    if (matches.empty())
+        return nullptr;
+    const std::size_t chosen =
+        options_.mode == OwnerMode::Cycle ? matches[served_++ % matches.size()] : matches.front();
+    return &types_[chosen].data;
+}
+
+void ClipboardOwner::HandOver()
+{
+    xcb_flush(connection_);
+    handedOver_ = true;
+    if (fork() != 0)
+        return;
+    // The child is a client of its own, and goes when the parent goes, so a test that kills
+    // the owner it started leaves nothing behind.
+    close(xcb_get_file_descriptor(connection_));
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    OwnerOptions options;
+    options.chunkSize = options_.chunkSize;
+    try {
+        ClipboardOwner next(options, types_);
+        if (next.Own())
+            next.Serve();
+    } catch (const std::exception&) {
+    }
+    _exit(0);
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ enum class OwnerMode {
     DieMidTransfer, // answers TARGETS, then exits after the first chunk of any data
     Truncate,       // sends only the first half of each type, as a complete transfer
     BadTargets,     // answers TARGETS with a string instead of an atom list
+    ManyTargets,    // lists hundreds of invented types before the real ones
+    GarbageTargets, // lists numbers that name no atom before the real types
+    Endless,        // sends the data over and over and never ends the transfer
+    Restart,        // sends a new INCR header half-way, then starts the data again
+    Handover,       // after the first chunk another client takes the clipboard from it
+    Cycle,          // a type given several times: each request gets the next of its files
 };
 
 struct OwnerOptions {
@@ -24,6 +31,10 @@ struct OwnerOptions {
     std::size_t chunkSize = 256 * 1024;
     // A pause before every answer and chunk, to play a slow owner.
     std::chrono::milliseconds delay{0};
+    // The size an INCR header claims; the real size when unset.
+    std::optional<std::uint32_t> announcedSize;
+    // Once this much of a type has gone out, the owner falls silent mid-transfer.
+    std::optional<std::size_t> stallAt;
 };
 
 struct OfferedType {
@@ -50,6 +61,7 @@ private:
         xcb_atom_t type;
         std::vector<std::uint8_t> data;
         std::size_t sent = 0;
+        bool restarted = false;
     };
 
     xcb_atom_t Intern(const std::string& name);
@@ -61,6 +73,10 @@ private:
     void SendNextChunk(const xcb_property_notify_event_t& deletion);
     // Drops the transfers to one requestor, which is done or gone.
     void Forget(xcb_window_t requestor);
+    // The data for a request of this type, or nullptr when it is not on offer.
+    const std::vector<std::uint8_t>* DataFor(xcb_atom_t target);
+    // A child process takes the clipboard with the same types; this owner stops sending.
+    void HandOver();
 
     OwnerOptions options_;
     std::vector<OfferedType> types_;
@@ -69,4 +85,7 @@ private:
     xcb_atom_t clipboard_, targets_, incr_;
     std::vector<xcb_atom_t> typeAtoms_;
     std::vector<Transfer> transfers_;
+    std::vector<xcb_atom_t> junkAtoms_;
+    std::size_t served_ = 0;
+    bool handedOver_ = false;
 };

@@ -1,7 +1,9 @@
 // owner_multi: owns CLIPBOARD and offers types read from files, for tests of clipboard readers.
-// Usage: owner_multi [--mode=serve|silent|die|truncate|bad-targets] [--chunk=BYTES]
-//                    [--delay=MS] TYPE=FILE...
-// Prints "ready" once it owns the clipboard; exits when the clipboard is taken or it is killed.
+// Usage: owner_multi [--mode=serve|silent|die|truncate|bad-targets|many-targets|garbage-targets|
+//                            endless|restart|handover|cycle]
+//                    [--chunk=BYTES] [--delay=MS] [--announce=BYTES] [--stall-at=BYTES] TYPE=FILE...
+// Prints "ready" once it owns the clipboard; exits when the clipboard is taken or it is killed
+// (in handover mode, once the owner it handed over to is gone as well).
 #include "ClipboardOwner.h"
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -19,7 +22,10 @@ OwnerMode ParseMode(const std::string& name)
     static const std::map<std::string, OwnerMode> modes{
         {"serve", OwnerMode::Serve},       {"silent", OwnerMode::Silent},
         {"die", OwnerMode::DieMidTransfer}, {"truncate", OwnerMode::Truncate},
-        {"bad-targets", OwnerMode::BadTargets}};
+        {"bad-targets", OwnerMode::BadTargets}, {"many-targets", OwnerMode::ManyTargets},
+        {"garbage-targets", OwnerMode::GarbageTargets}, {"endless", OwnerMode::Endless},
+        {"restart", OwnerMode::Restart}, {"handover", OwnerMode::Handover},
+        {"cycle", OwnerMode::Cycle}};
     auto found = modes.find(name);
     if (found == modes.end())
         throw std::invalid_argument("unknown mode " + name);
@@ -53,6 +59,10 @@ int main(int argc, char** argv)
                 options.chunkSize = std::stoul(argument.substr(8));
             else if (argument.starts_with("--delay="))
                 options.delay = std::chrono::milliseconds(std::stoul(argument.substr(8)));
+            else if (argument.starts_with("--announce="))
+                options.announcedSize = std::uint32_t(std::stoul(argument.substr(11)));
+            else if (argument.starts_with("--stall-at="))
+                options.stallAt = std::stoul(argument.substr(11));
             else
                 types.push_back(LoadType(argument));
         }
@@ -62,6 +72,9 @@ int main(int argc, char** argv)
         std::puts("ready");
         std::fflush(stdout);
         owner.Serve();
+        // A handed-over clipboard lives in a child, which must not outlive this process.
+        while (wait(nullptr) > 0) {
+        }
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "owner_multi: %s\n", failure.what());
         return 1;
