@@ -43,7 +43,7 @@ THandle TClipboard::ReadBitmap()
     for (const std::string& type : clipview::ClipboardImageTypes()) {
         if (std::find(offered.begin(), offered.end(), type) == offered.end())
             continue;
-        std::optional<std::vector<std::uint8_t>> data = source_->Read(type);
+        std::optional<clipview::x11::Bytes> data = source_->Read(type);
         if (!data)
             continue;
         try {

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool complete = false;
     while (!input.AtEnd()) {
         const std::span<const std::uint8_t> chunk = input.Take(input.Number(1));
-        std::optional<std::vector<std::uint8_t>> result;
+        std::optional<clipview::x11::Bytes> result;
         try {
             result = assembler.Feed(chunk);
         } catch (const EClipboardException&) {
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (complete)
             Fail("accepted a chunk after the end");
         if (chunk.empty()) {
-            if (!result || *result != joined)
+            if (!result || !std::ranges::equal(*result, joined))
                 Fail("the end marker did not yield exactly the chunks joined");
             complete = true;
             continue;

@@ -16,7 +16,7 @@ namespace {
 class X11ClipboardSource : public ClipboardSource {
 public:
     std::vector<std::string> Types() override { return reader_.Targets(); }
-    std::optional<std::vector<std::uint8_t>> Read(std::string_view type) override
+    std::optional<x11::Bytes> Read(std::string_view type) override
     {
         return reader_.Read(type);
     }
@@ -37,7 +37,7 @@ public:
         return types;
     }
 
-    std::optional<std::vector<std::uint8_t>> Read(std::string_view type) override
+    std::optional<x11::Bytes> Read(std::string_view type) override
     {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         if (data == nullptr)
@@ -45,7 +45,8 @@ public:
         const QByteArray bytes = data->data(QString::fromUtf8(type.data(), qsizetype(type.size())));
         if (bytes.isEmpty())
             return std::nullopt;
-        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+        return x11::Bytes::CopyOf(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                            std::size_t(bytes.size())));
     }
 };
 

@@ -1,7 +1,8 @@
 // Where the clipboard's bytes come from: our own X11 transfer, or Qt's reading elsewhere.
 #pragma once
 
-#include <cstdint>
+#include "../x11/Bytes.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@ public:
     virtual std::vector<std::string> Types() = 0;
     // One type's bytes, or nothing when the owner refuses it. Throws EClipboardException when
     // the owner stalls, dies or sends garbage.
-    virtual std::optional<std::vector<std::uint8_t>> Read(std::string_view type) = 0;
+    virtual std::optional<x11::Bytes> Read(std::string_view type) = 0;
 };
 
 // Throws EClipboardException when the clipboard cannot be reached.

@@ -3,34 +3,15 @@
 
 #include "Exception.h"
 
-#include <algorithm>
-#include <string>
 #include <utility>
 
 namespace clipview::x11 {
-namespace {
 
-// An owner may announce any size; room beyond this is only taken as the data really arrives.
-constexpr std::uint64_t kTrustedReserve = std::uint64_t{64} << 20;
+IncrAssembler::IncrAssembler(std::size_t maxBytes) : bytes_(maxBytes) {}
 
-EClipboardException TooLarge(std::size_t maxBytes)
-{
-    return EClipboardException("the data is larger than the limit of " +
-                               std::to_string(maxBytes) + " bytes");
-}
+void IncrAssembler::ExpectSize(std::uint64_t sizeHint) { bytes_.Reserve(sizeHint); }
 
-} // namespace
-
-IncrAssembler::IncrAssembler(std::size_t maxBytes) : maxBytes_(maxBytes) {}
-
-void IncrAssembler::ExpectSize(std::uint64_t sizeHint)
-{
-    if (sizeHint > maxBytes_)
-        throw TooLarge(maxBytes_);
-    bytes_.reserve(static_cast<std::size_t>(std::min(sizeHint, kTrustedReserve)));
-}
-
-std::optional<std::vector<std::uint8_t>> IncrAssembler::Feed(std::span<const std::uint8_t> chunk)
+std::optional<Bytes> IncrAssembler::Feed(std::span<const std::uint8_t> chunk)
 {
     if (complete_)
         throw EClipboardException("the clipboard owner sent data after the end of the transfer");
@@ -38,9 +19,7 @@ std::optional<std::vector<std::uint8_t>> IncrAssembler::Feed(std::span<const std
         complete_ = true;
         return std::exchange(bytes_, {});
     }
-    if (chunk.size() > maxBytes_ - bytes_.size())
-        throw TooLarge(maxBytes_);
-    bytes_.insert(bytes_.end(), chunk.begin(), chunk.end());
+    bytes_.Append(chunk);
     return std::nullopt;
 }
 

@@ -2,30 +2,31 @@
 // anything that produces chunks, a fuzzer included, can drive it.
 #pragma once
 
+#include "Bytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
 namespace clipview::x11 {
 
 class IncrAssembler {
 public:
+    // Reserves address space for maxBytes, which is never exceeded.
     explicit IncrAssembler(std::size_t maxBytes);
 
     // Takes the owner's announced size, a lower bound on the total. Throws EClipboardException
-    // when it is over the limit already; otherwise reserves room, but never trusts it for much.
+    // when it is over the limit already; otherwise makes room for it at once.
     void ExpectSize(std::uint64_t sizeHint);
     // Appends one chunk. An empty chunk ends the transfer and yields the joined bytes; a chunk
     // after the end or one that passes the limit throws EClipboardException.
-    std::optional<std::vector<std::uint8_t>> Feed(std::span<const std::uint8_t> chunk);
+    std::optional<Bytes> Feed(std::span<const std::uint8_t> chunk);
     // Bytes received so far.
     std::size_t Size() const { return bytes_.size(); }
 
 private:
-    std::size_t maxBytes_;
-    std::vector<std::uint8_t> bytes_;
+    Bytes bytes_;
     bool complete_ = false;
 };
 

@@ -40,8 +40,7 @@ std::vector<std::string> SelectionReader::Targets(const TransferLimits& limits)
     }
 }
 
-std::optional<std::vector<std::uint8_t>> SelectionReader::Read(std::string_view type,
-                                                              const TransferLimits& limits)
+std::optional<Bytes> SelectionReader::Read(std::string_view type, const TransferLimits& limits)
 {
     try {
         return ReadType(type, limits);
@@ -65,8 +64,8 @@ std::vector<std::string> SelectionReader::ReadTargets(const TransferLimits& limi
     return connection_->AtomNames(AtomList(*list), clock);
 }
 
-std::optional<std::vector<std::uint8_t>> SelectionReader::ReadType(std::string_view type,
-                                                                  const TransferLimits& limits)
+std::optional<Bytes> SelectionReader::ReadType(std::string_view type,
+                                               const TransferLimits& limits)
 {
     TransferClock clock(limits);
     // A name nobody has interned cannot be on offer, and asking must not intern it for good.

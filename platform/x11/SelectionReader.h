@@ -2,9 +2,9 @@
 // owner does: a silent or dead owner costs one silence limit, never a frozen window.
 #pragma once
 
+#include "Bytes.h"
 #include "TransferLimits.h"
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,13 +31,11 @@ public:
     // The bytes of one type, or std::nullopt when the owner refuses it. Throws
     // EClipboardException on silence, timeout, more than maxBytes, an owner that vanishes
     // or an answer that breaks the protocol.
-    std::optional<std::vector<std::uint8_t>> Read(std::string_view type,
-                                                  const TransferLimits& limits = {});
+    std::optional<Bytes> Read(std::string_view type, const TransferLimits& limits = {});
 
 private:
     std::vector<std::string> ReadTargets(const TransferLimits& limits);
-    std::optional<std::vector<std::uint8_t>> ReadType(std::string_view type,
-                                                      const TransferLimits& limits);
+    std::optional<Bytes> ReadType(std::string_view type, const TransferLimits& limits);
 
     std::unique_ptr<Connection> connection_;
 };

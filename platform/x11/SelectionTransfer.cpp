@@ -4,16 +4,21 @@
 #include "Exception.h"
 #include "IncrAssembler.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 namespace clipview::x11 {
 namespace {
 
-// 4 MB per GetProperty reply: few round trips, yet no single allocation as large as the data.
-constexpr std::uint32_t kPieceLongs = 1u << 20;
-
 std::uint8_t EventType(const xcb_generic_event_t& event) { return event.response_type & 0x7f; }
+
+std::span<const std::uint8_t> ValueOf(const xcb_get_property_reply_t& reply)
+{
+    return {static_cast<const std::uint8_t*>(xcb_get_property_value(&reply)),
+            std::size_t{reply.value_len} * (reply.format / 8)};
+}
 
 } // namespace
 
@@ -31,10 +36,10 @@ std::optional<PropertyValue> SelectionTransfer::Convert(xcb_atom_t target)
                           atoms.property, XCB_CURRENT_TIME);
     if (!AwaitNotify(target))
         return std::nullopt;
-    PropertyValue value = TakeProperty(maxBytes_);
-    if (value.type == atoms.incr)
-        return ReadIncrementally(value);
-    return value;
+    auto reply = TakeProperty(maxBytes_);
+    if (reply->type == atoms.incr)
+        return ReadIncrementally(*reply);
+    return PropertyValue{reply->type, reply->format, Bytes::CopyOf(ValueOf(*reply))};
 }
 
 bool SelectionTransfer::AwaitNotify(xcb_atom_t target)
@@ -71,55 +76,41 @@ void SelectionTransfer::AwaitNewChunk()
         clock_);
 }
 
-PropertyValue SelectionTransfer::TakeProperty(std::size_t maxBytes)
+XcbPtr<xcb_get_property_reply_t> SelectionTransfer::TakeProperty(std::size_t room)
 {
-    PropertyValue value;
-    std::uint32_t offset = 0;
-    for (;;) {
-        // With delete set, the server removes the property only with the last piece.
-        auto cookie = xcb_get_property(connection_.Get(), 1, window_.Id(),
-                                       connection_.Atoms().property, XCB_GET_PROPERTY_TYPE_ANY,
-                                       offset, kPieceLongs);
-        auto reply = connection_.WaitForReply<xcb_get_property_reply_t>(cookie, clock_);
-        if (!reply || reply->type == XCB_ATOM_NONE)
-            throw EClipboardException("the clipboard owner announced data it did not store");
-        std::size_t length = xcb_get_property_value_length(reply.get());
-        if (offset != 0 && (reply->type != value.type || reply->format != value.format))
-            throw EClipboardException("the clipboard owner changed the data while it was read");
-        if (length > maxBytes - value.bytes.size() ||
-            reply->bytes_after > maxBytes - value.bytes.size() - length)
-            throw EClipboardException("the data is larger than the limit of " +
-                                      std::to_string(maxBytes) + " bytes");
-        value.type = reply->type;
-        value.format = reply->format;
-        auto* data = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
-        value.bytes.insert(value.bytes.end(), data, data + length);
-        if (reply->bytes_after == 0)
-            return value;
-        if (length == 0 || length % 4 != 0)
-            throw EClipboardException("the X server returned a malformed property piece");
-        offset += static_cast<std::uint32_t>(length / 4);
-    }
+    // Asking for all the room at once costs one round trip; the server sends only what there is.
+    auto longs = static_cast<std::uint32_t>(std::min<std::size_t>(room / 4 + 1, UINT32_MAX));
+    auto cookie = xcb_get_property(connection_.Get(), 1, window_.Id(), connection_.Atoms().property,
+                                   XCB_GET_PROPERTY_TYPE_ANY, 0, longs);
+    auto reply = connection_.WaitForReply<xcb_get_property_reply_t>(cookie, clock_);
+    if (!reply || reply->type == XCB_ATOM_NONE)
+        throw EClipboardException("the clipboard owner announced data it did not store");
+    // With bytes left over, the server kept the property, which the next chunk would then join.
+    if (ValueOf(*reply).size() > room || reply->bytes_after != 0)
+        throw EClipboardException("the data is larger than the limit of " +
+                                  std::to_string(maxBytes_) + " bytes");
+    return reply;
 }
 
-PropertyValue SelectionTransfer::ReadIncrementally(const PropertyValue& announcement)
+PropertyValue SelectionTransfer::ReadIncrementally(const xcb_get_property_reply_t& announcement)
 {
     // Deleting the announcement, done by TakeProperty already, tells the owner to start.
     IncrAssembler assembler(maxBytes_);
-    if (announcement.format == 32 && announcement.bytes.size() >= 4) {
+    std::span<const std::uint8_t> hint = ValueOf(announcement);
+    if (announcement.format == 32 && hint.size() >= 4) {
         std::uint32_t sizeHint = 0;
-        std::memcpy(&sizeHint, announcement.bytes.data(), sizeof sizeHint);
+        std::memcpy(&sizeHint, hint.data(), sizeof sizeHint);
         assembler.ExpectSize(sizeHint);
     }
     PropertyValue whole;
     for (;;) {
         AwaitNewChunk();
-        PropertyValue chunk = TakeProperty(maxBytes_ - assembler.Size());
+        auto chunk = TakeProperty(maxBytes_ - assembler.Size());
         if (whole.type == XCB_ATOM_NONE) {
-            whole.type = chunk.type;
-            whole.format = chunk.format;
+            whole.type = chunk->type;
+            whole.format = chunk->format;
         }
-        if (auto bytes = assembler.Feed(chunk.bytes)) {
+        if (auto bytes = assembler.Feed(ValueOf(*chunk))) {
             whole.bytes = std::move(*bytes);
             return whole;
         }

@@ -2,19 +2,19 @@
 // for large data, the incremental transfer that follows it.
 #pragma once
 
+#include "Bytes.h"
 #include "Connection.h"
 #include "RequestorWindow.h"
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace clipview::x11 {
 
 struct PropertyValue {
     xcb_atom_t type = XCB_ATOM_NONE;
     std::uint8_t format = 0;
-    std::vector<std::uint8_t> bytes;
+    Bytes bytes;
 };
 
 class SelectionTransfer {
@@ -29,9 +29,10 @@ private:
     // False when the owner refused.
     bool AwaitNotify(xcb_atom_t target);
     void AwaitNewChunk();
-    // Reads and deletes our property, in pieces so no single reply grows huge.
-    PropertyValue TakeProperty(std::size_t maxBytes);
-    PropertyValue ReadIncrementally(const PropertyValue& announcement);
+    // Reads and deletes our property in one reply, so its bytes are copied once, from the reply
+    // to their place. Throws EClipboardException when it holds more than room bytes.
+    XcbPtr<xcb_get_property_reply_t> TakeProperty(std::size_t room);
+    PropertyValue ReadIncrementally(const xcb_get_property_reply_t& announcement);
 
     Connection& connection_;
     TransferClock& clock_;

@@ -5,15 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+using clipview::x11::Bytes;
 using clipview::x11::IncrAssembler;
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> BytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
 struct AssemblyCase {
     const char* desc;
@@ -37,14 +39,14 @@ const AssemblyCase kAssemblyCases[] = {
 };
 
 // Feeds every chunk; returns what the end marker yielded, checking it came at the end marker.
-std::optional<std::vector<std::uint8_t>> Assemble(const AssemblyCase& c)
+std::optional<Bytes> Assemble(const AssemblyCase& c)
 {
     IncrAssembler assembler(c.maxBytes);
     if (c.sizeHint)
         assembler.ExpectSize(*c.sizeHint);
-    std::optional<std::vector<std::uint8_t>> result;
+    std::optional<Bytes> result;
     for (const std::string& chunk : c.chunks) {
-        auto bytes = Bytes(chunk);
+        auto bytes = BytesOf(chunk);
         auto joined = assembler.Feed(bytes);
         EXPECT_EQ(joined.has_value(), chunk.empty()) << c.desc << ": chunk '" << chunk << "'";
         if (joined)
@@ -62,7 +64,7 @@ TEST(IncrAssembler, JoinsChunksWithinTheLimit)
         }
         auto result = Assemble(c);
         ASSERT_TRUE(result.has_value()) << c.desc;
-        EXPECT_EQ(*result, Bytes(*c.expected)) << c.desc;
+        EXPECT_TRUE(std::ranges::equal(*result, BytesOf(*c.expected))) << c.desc;
     }
 }
 

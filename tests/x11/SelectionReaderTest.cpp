@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using ByteVector = std::vector<std::uint8_t>;
 using Command = std::vector<std::string>;
 
 // A hostile owner must cost about one limit; this bound only tells an answer from a hang.
@@ -59,7 +59,7 @@ std::string Sample(const std::string& name)
     return path;
 }
 
-Bytes Contents(const std::string& name)
+ByteVector Contents(const std::string& name)
 {
     std::ifstream file(Sample(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -194,7 +194,7 @@ TEST_P(ReadTest, ReadsOrFailsInTime)
         EXPECT_LT(std::chrono::steady_clock::now() - start, kHangBound) << c.name;
         return;
     }
-    std::optional<Bytes> bytes;
+    std::optional<clipview::x11::Bytes> bytes;
     try {
         bytes = reader.Read(c.type, c.limits);
     } catch (const Exception& failure) {
@@ -205,12 +205,12 @@ TEST_P(ReadTest, ReadsOrFailsInTime)
         return;
     }
     ASSERT_TRUE(bytes.has_value()) << c.name;
-    Bytes expected = Contents(c.sample);
+    ByteVector expected = Contents(c.sample);
     if (c.outcome == Outcome::FirstHalf)
         expected.resize(expected.size() / 2);
     // Compared by size first, so a mismatch of megabytes does not print them all.
     ASSERT_EQ(bytes->size(), expected.size()) << c.name;
-    EXPECT_TRUE(*bytes == expected) << c.name;
+    EXPECT_TRUE(std::ranges::equal(*bytes, expected)) << c.name;
 }
 
 const Command kThreeTypes =
@@ -236,6 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {}, Outcome::Fails, ""},
         ReadCase{"OwnerDiesMidTransfer", OwnerMulti({"--mode=die", "image/png={medium}"}),
                  "image/png", {}, Outcome::Fails, ""},
+        // Past 256 KB the owner needs BIG-REQUESTS; the reader takes the property in one reply.
+        ReadCase{"LargeSingleProperty", OwnerMulti({"--chunk=1048576", "image/png={medium}"}),
+                 "image/png", {}, Outcome::Bytes, "medium"},
         ReadCase{"PropertyOverLimit", kThreeTypes, "image/png", {1s, 10s, 999}, Outcome::Fails,
                  ""},
         ReadCase{"IncrementalOverLimit", kThreeTypes, "image/bmp", {1s, 10s, 300 * 1024},
@@ -253,14 +256,14 @@ TEST(SelectionReader, ReadAfterAnAbandonedOneGetsTheRightBytes)
                        ReadySignal::PrintsReady);
     EXPECT_THROW(reader.Read("image/png", {100ms, 10s, std::size_t{1} << 30}),
                  EClipboardException);
-    std::optional<Bytes> bytes;
+    std::optional<clipview::x11::Bytes> bytes;
     try {
         bytes = reader.Read("image/png");
     } catch (const Exception& failure) {
         FAIL() << Describe(failure);
     }
     ASSERT_TRUE(bytes.has_value());
-    EXPECT_TRUE(*bytes == Contents("medium"));
+    EXPECT_TRUE(std::ranges::equal(*bytes, Contents("medium")));
 }
 
 TEST(SelectionReader, ThrowsWhenTheDisplayCannotBeOpened)
