@@ -1,23 +1,22 @@
-// Decodes PNG data with libpng into straight BGRA rows, which read as 0xAARRGGBB words.
+// Decodes PNG data into straight BGRA rows, which read as 0xAARRGGBB words; libpng reads what the fast path does not.
 #include "PngDecoder.h"
 
 #include "../Exception.h"
+#include "PngFastPath.h"
 
 #include <bit>
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 #include <png.h>
 #include <string>
+#include <utility>
 
 namespace clipview {
 
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "BGRA bytes read as 0xAARRGGBB only on little-endian");
-
-// Ancillary chunks (ICC profiles, compressed text) are small in real pictures; the cap keeps a
-// hostile chunk length or a zTXt bomb from asking for gigabytes.
-constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
 
 // Everything libpng's callbacks touch. Nothing here has a destructor, because libpng leaves its
 // callbacks with longjmp.
@@ -60,7 +59,7 @@ public:
         }
         png_set_read_fn(png_, &source_, ReadPngBytes);
         png_set_user_limits(png_, kMaxPictureSide, kMaxPictureSide);
-        png_set_chunk_malloc_max(png_, kMaxChunkBytes);
+        png_set_chunk_malloc_max(png_, kMaxPngChunkBytes);
         // A CRC error in any chunk means the data was damaged in transit: refuse, don't guess.
         png_set_crc_action(png_, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
     }
@@ -130,6 +129,13 @@ void CheckChunkLengths(std::span<const std::uint8_t> bytes)
 } // namespace
 
 PixelBuffer DecodePng(std::span<const std::uint8_t> bytes)
+{
+    if (std::optional<PixelBuffer> pixels = DecodePngFast(bytes))
+        return std::move(*pixels);
+    return DecodePngWithLibpng(bytes);
+}
+
+PixelBuffer DecodePngWithLibpng(std::span<const std::uint8_t> bytes)
 {
     CheckChunkLengths(bytes);
     PngSession session(bytes);

@@ -3,12 +3,21 @@
 
 #include "PixelBuffer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace clipview {
 
-// Returns straight 0xAARRGGBB pixels; throws EInvalidGraphic with libpng's reason.
+// Ancillary chunks (ICC profiles, compressed text) are small in real pictures; the cap keeps a
+// hostile chunk length or a zTXt bomb from asking for gigabytes.
+inline constexpr std::size_t kMaxPngChunkBytes = 8 * 1024 * 1024;
+
+// Returns straight 0xAARRGGBB pixels; throws EInvalidGraphic with libpng's reason. Intact 8-bit
+// RGB and RGBA pictures take the fast path, everything else libpng's.
 PixelBuffer DecodePng(std::span<const std::uint8_t> bytes);
+
+// The same decoding with libpng alone, which the fast path must match pixel for pixel.
+PixelBuffer DecodePngWithLibpng(std::span<const std::uint8_t> bytes);
 
 } // namespace clipview

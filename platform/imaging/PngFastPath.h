@@ -1,0 +1,18 @@
+// Decodes the PNG kinds clipboards carry most (8-bit RGB and RGBA, not interlaced) many times
+// faster than libpng, whose zlib inflates row by row.
+#pragma once
+
+#include "PixelBuffer.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace clipview {
+
+// The picture, exactly as libpng decodes it, when the data is of a kind read here and wholly
+// intact; nothing otherwise, so that libpng judges and names the fault. Throws EInvalidGraphic,
+// as libpng's path does, for an intact picture over the size limits.
+std::optional<PixelBuffer> DecodePngFast(std::span<const std::uint8_t> bytes);
+
+} // namespace clipview

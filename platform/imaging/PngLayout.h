@@ -1,0 +1,28 @@
+// Finds the parts of a PNG the fast path reads: the header, the colour tRNS names, the IDAT data.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace clipview {
+
+struct PngLayout {
+    int width = 0;
+    int height = 0;
+    int bytesPerPixel = 0; // 3 for RGB, 4 for RGBA
+    std::optional<std::array<std::uint8_t, 3>> transparentColour;
+    std::vector<std::span<const std::uint8_t>> imageData; // the IDAT chunks' data, in order
+
+    // The bytes the image data inflates to: every row with its filter byte.
+    std::size_t InflatedSize() const;
+};
+
+// The layout of an intact 8-bit RGB or RGBA PNG, not interlaced, every chunk up to IEND whole with
+// its CRC right. Nothing for anything else, damaged or merely unusual: libpng reads those.
+std::optional<PngLayout> ReadPngLayout(std::span<const std::uint8_t> bytes);
+
+} // namespace clipview

@@ -1,0 +1,254 @@
+// The fast PNG path decodes and refuses exactly as libpng's path does, fixture for fixture.
+#include "Exception.h"
+#include "PngChunks.h"
+#include "PngDecoder.h"
+#include "PngFastPath.h"
+#include "TestPixels.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <zlib.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using clipview::PixelBuffer;
+
+constexpr int kRgb = 2;
+constexpr int kRgba = 6;
+
+// A picture as stored: filtered rows of samples from a fixed sequence, so every filter type meets
+// arbitrary bytes. `colours` small makes repeats, which a transparent colour can then match.
+struct Picture {
+    int width = 4;
+    int height = 5;
+    int colourType = kRgb;
+    std::function<int(int y)> filterOf = [](int y) { return y % 5; };
+    int colours = 256;
+    int extraRows = 0; // rows more (or, negative, fewer) than the header states
+};
+
+Bytes Chunk(const char* type, const Bytes& data)
+{
+    Bytes png(8);
+    InsertPngChunk(png, 8, type, data);
+    return Bytes(png.begin() + 8, png.end());
+}
+
+Bytes BigEndian32(std::uint32_t value)
+{
+    return {std::uint8_t(value >> 24), std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value)};
+}
+
+Bytes Rows(const Picture& picture)
+{
+    const int bytesPerPixel = picture.colourType == kRgb ? 3 : 4;
+    Bytes rows;
+    std::uint32_t state = 7;
+    for (int y = 0; y < picture.height + picture.extraRows; ++y) {
+        rows.push_back(std::uint8_t(picture.filterOf(y)));
+        for (int i = 0; i < picture.width * bytesPerPixel; ++i) {
+            state = state * 1103515245u + 12345u;
+            rows.push_back(std::uint8_t((state >> 16) % std::uint32_t(picture.colours) * 37));
+        }
+    }
+    return rows;
+}
+
+Bytes Deflate(const Bytes& data, int windowBits = 15)
+{
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    Bytes out(deflateBound(&stream, data.size()));
+    stream.next_in = const_cast<std::uint8_t*>(data.data());
+    stream.avail_in = uInt(data.size());
+    stream.next_out = out.data();
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+Bytes Header(const Picture& picture)
+{
+    Bytes header = BigEndian32(std::uint32_t(picture.width));
+    const Bytes height = BigEndian32(std::uint32_t(picture.height));
+    header.insert(header.end(), height.begin(), height.end());
+    header.insert(header.end(), {8, std::uint8_t(picture.colourType), 0, 0, 0});
+    return header;
+}
+
+// Signature and IHDR, then the given chunks; the caller adds IEND where it wants one.
+Bytes Png(const Picture& picture, const std::vector<Bytes>& chunks)
+{
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const Bytes header = Chunk("IHDR", Header(picture));
+    png.insert(png.end(), header.begin(), header.end());
+    for (const Bytes& chunk : chunks)
+        png.insert(png.end(), chunk.begin(), chunk.end());
+    return png;
+}
+
+Bytes End()
+{
+    return Chunk("IEND", {});
+}
+
+Bytes Whole(const Picture& picture)
+{
+    return Png(picture, {Chunk("IDAT", Deflate(Rows(picture))), End()});
+}
+
+// What a decoder made of the data: its pixels, or its reason for refusing.
+std::string Outcome(const std::function<PixelBuffer(std::span<const std::uint8_t>)>& decode, const Bytes& png)
+{
+    try {
+        const PixelBuffer pixels = decode(png);
+        return std::to_string(pixels.Width()) + "x" + std::to_string(pixels.Height()) + "\n" + HexPixels(pixels);
+    } catch (const EInvalidGraphic& refusal) {
+        return "refused: " + refusal.Message();
+    }
+}
+
+struct Case {
+    std::string description;
+    Bytes png;
+    bool fast; // whether the fast path, not libpng, is to decide
+};
+
+// Whether the fast path decided: it decoded the picture or refused its size.
+bool FastPathDecides(const Bytes& png)
+{
+    try {
+        return clipview::DecodePngFast(png).has_value();
+    } catch (const EInvalidGraphic&) {
+        return true;
+    }
+}
+
+void ExpectSameAsLibpng(const Case& c)
+{
+    EXPECT_EQ(Outcome(clipview::DecodePng, c.png), Outcome(clipview::DecodePngWithLibpng, c.png)) << c.description;
+    EXPECT_EQ(FastPathDecides(c.png), c.fast) << c.description;
+}
+
+std::string Name(int colourType)
+{
+    return colourType == kRgb ? "rgb" : "rgba";
+}
+
+TEST(PngFastPathTest, EveryWidthAndFilterDecodesAsLibpngDoes)
+{
+    for (int colourType : {kRgb, kRgba})
+        for (int width = 1; width <= 17; ++width)
+            for (int filter = 0; filter <= 5; ++filter) {
+                // Filter 5 stands for a different filter on each row.
+                const auto filterOf = [filter](int y) { return filter < 5 ? filter : (y * 3 + 1) % 5; };
+                const Picture picture{.width = width, .height = 4, .colourType = colourType, .filterOf = filterOf};
+                ExpectSameAsLibpng({Name(colourType) + " width " + std::to_string(width) + " filter "
+                                        + std::to_string(filter),
+                                    Whole(picture), true});
+            }
+}
+
+Bytes WithIdat(const Picture& picture, const Bytes& stream)
+{
+    return Png(picture, {Chunk("IDAT", stream), End()});
+}
+
+Bytes Flip(Bytes bytes, std::size_t at)
+{
+    bytes.at(at) ^= 0x55;
+    return bytes;
+}
+
+Bytes Append(Bytes bytes, const Bytes& more)
+{
+    bytes.insert(bytes.end(), more.begin(), more.end());
+    return bytes;
+}
+
+std::vector<Case> Variants()
+{
+    const Picture rgb{.width = 6, .height = 4, .colours = 2};
+    const Picture rgba{.width = 6, .height = 4, .colourType = kRgba};
+    const Bytes rows = Rows(rgb);
+    const Bytes stream = Deflate(rows);
+    const Bytes idat = Chunk("IDAT", stream);
+    // The first sample row's first pixel: with two sample values, many pixels repeat it.
+    const Bytes colour = {0, rows[1], 0, rows[2], 0, rows[3]};
+    // Only the first pixel has the transparent colour; the others differ from it in one channel.
+    const Picture near{.width = 4, .height = 1};
+    const Bytes nearIdat = Chunk("IDAT", Deflate({0, 10, 20, 30, 20, 10, 30, 10, 20, 31, 11, 20, 30}));
+    const Bytes half1(stream.begin(), stream.begin() + 5);
+    const Bytes half2(stream.begin() + 5, stream.end());
+    return {
+        {"tRNS makes a colour transparent", Png(rgb, {Chunk("tRNS", colour), idat, End()}), true},
+        {"tRNS colour and its near neighbours", Png(near, {Chunk("tRNS", {0, 10, 0, 20, 0, 30}), nearIdat, End()}), true},
+        {"tRNS naming no pixel's colour", Png(rgb, {Chunk("tRNS", {0, 1, 0, 2, 0, 3}), idat, End()}), true},
+        {"tRNS sample over 255", Png(rgb, {Chunk("tRNS", {1, rows[1], 0, rows[2], 0, rows[3]}), idat, End()}), false},
+        {"tRNS of the wrong length", Png(rgb, {Chunk("tRNS", {0, 1, 0, 2}), idat, End()}), false},
+        {"tRNS twice", Png(rgb, {Chunk("tRNS", colour), Chunk("tRNS", {0, 1, 0, 2, 0, 3}), idat, End()}), false},
+        {"tRNS after IDAT", Png(rgb, {idat, Chunk("tRNS", colour), End()}), false},
+        {"tRNS on rgba", Png(rgba, {Chunk("tRNS", colour), Chunk("IDAT", Deflate(Rows(rgba))), End()}), false},
+        {"IDAT split in two", Png(rgb, {Chunk("IDAT", half1), Chunk("IDAT", half2), End()}), true},
+        {"IDAT split by another chunk", Png(rgb, {Chunk("IDAT", half1), Chunk("tEXt", {'a', 0}), Chunk("IDAT", half2), End()}), false},
+        {"empty IDAT first", Png(rgb, {Chunk("IDAT", {}), idat, End()}), true},
+        {"ancillary chunks before and after", Png(rgb, {Chunk("gAMA", BigEndian32(45455)), idat, Chunk("tEXt", {'a', 0}), End()}), true},
+        {"unknown ancillary chunk", Png(rgb, {Chunk("zzZz", {1, 2}), idat, End()}), true},
+        {"unknown critical chunk", Png(rgb, {Chunk("ZZZZ", {1, 2}), idat, End()}), false},
+        {"suggested palette", Png(rgb, {Chunk("PLTE", {1, 2, 3}), idat, End()}), false},
+        {"empty suggested palette", Png(rgb, {Chunk("PLTE", {}), idat, End()}), false},
+        {"second IHDR", Png(rgb, {Chunk("IHDR", Header(rgb)), idat, End()}), false},
+        {"no IDAT", Png(rgb, {End()}), false},
+        {"no IEND", Png(rgb, {idat}), false},
+        {"IEND with data", Png(rgb, {idat, Chunk("IEND", {0})}), false},
+        {"data after IEND", Append(Whole(rgb), {1, 2, 3}), true},
+        {"unknown filter type", Whole({.filterOf = [](int y) { return y == 2 ? 5 : 1; }}), false},
+        {"one row too few", Whole({.extraRows = -1}), false},
+        {"one row too many", Whole({.extraRows = 1}), false},
+        {"one byte too few", WithIdat(rgb, Deflate(Bytes(rows.begin(), rows.end() - 1))), false},
+        {"one byte too many", WithIdat(rgb, Deflate(Append(rows, {0}))), false},
+        {"bytes after the zlib stream", WithIdat(rgb, Append(stream, {0, 0})), false},
+        {"an IDAT after the zlib stream", Png(rgb, {idat, Chunk("IDAT", {0}), End()}), false},
+        {"bad adler32", WithIdat(rgb, Flip(stream, stream.size() - 1)), false},
+        {"zlib stream cut before its checksum", WithIdat(rgb, Bytes(stream.begin(), stream.end() - 4)), false},
+        {"preset dictionary flag", WithIdat(rgb, Flip(stream, 1)), false},
+        {"small zlib window", WithIdat(rgb, Deflate(rows, 9)), true},
+        {"width over the limit", Whole({.width = 32769, .height = 1}), false},
+        {"over the pixel limit", Whole({.width = 32768, .height = 16385, .extraRows = -16384}), true},
+    };
+}
+
+TEST(PngFastPathTest, ChunksAndStreamsDecodeOrAreRefusedAsLibpngDoes)
+{
+    for (const Case& c : Variants())
+        ExpectSameAsLibpng(c);
+}
+
+// Every cut, a damaged byte anywhere in the zlib stream (CRC kept right, so the stream itself is at
+// fault), and a damaged CRC in each chunk.
+TEST(PngFastPathTest, DamagedDataIsRefusedAsLibpngRefusesIt)
+{
+    for (int colourType : {kRgb, kRgba}) {
+        const Picture picture{.width = 5, .height = 4, .colourType = colourType};
+        Bytes png = Png(picture, {Chunk("tEXt", {'a', 0, 'b'}), Chunk("IDAT", Deflate(Rows(picture))), End()});
+        const std::string name = Name(colourType);
+        for (std::size_t length = 0; length < png.size(); ++length)
+            ExpectSameAsLibpng({name + " cut at " + std::to_string(length), Bytes(png.begin(), png.begin() + std::ptrdiff_t(length)), false});
+        const std::size_t idat = PngChunkAt(png, "IDAT");
+        for (std::size_t at = idat + 8; at < idat + 8 + PngChunkLength(png, idat); ++at) {
+            Bytes damaged = Flip(png, at);
+            FixPngCrc(damaged, idat);
+            ExpectSameAsLibpng({name + " stream byte " + std::to_string(at) + " damaged", damaged, false});
+        }
+        for (const char* type : {"IHDR", "tEXt", "IDAT", "IEND"}) {
+            const std::size_t chunk = PngChunkAt(png, type);
+            ExpectSameAsLibpng({name + " " + type + " CRC damaged", Flip(png, chunk + 8 + PngChunkLength(png, chunk)), false});
+        }
+    }
+}
+
+} // namespace
