@@ -2,17 +2,29 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: run test bench build configure clean
+.PHONY: run test sanitized-test bench build configure clean
 
 run:
 	@scripts/install-deps run
 	@$(MAKE) --no-print-directory build
 	./$(BUILD)/clipview
 
+# Every test, then all of them again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then each fuzz target for 30 seconds.
 test:
 	@scripts/install-deps test
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory sanitized-test
+	scripts/run-fuzzers 30
+
+sanitized-test:
+	@test -f build-sanitize/build.ninja || cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIPVIEW_SANITIZE=ON
+	cmake --build build-sanitize
+	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) -E bench_smoke
 
 bench:
 	@scripts/install-deps bench
@@ -25,4 +37,4 @@ configure:
 	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-sanitize build-fuzz
