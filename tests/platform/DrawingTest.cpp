@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -149,3 +150,19 @@ TEST_F(Drawing, HiddenAreaDrawsNothing)
 }
 
 } // namespace
+
+// Run with a device pixel ratio above 1: the picture is scaled once, straight to device pixels,
+// so the edge between two enlarged pixels stays sharp and falls on a whole device pixel.
+TEST_F(Drawing, ScalesStraightToDevicePixels)
+{
+    ShowPicture(Picture(2, 1, [](int x, int) { return x == 0 ? kRed : kBlue; }));
+    const QImage shot = form_->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = form_->Widget()->devicePixelRatioF();
+    ASSERT_GT(ratio, 1.0) << "run with QT_SCALE_FACTOR above 1";
+    const int width = int(std::lround(700 * ratio));
+    const int height = int(std::lround(350 * ratio));
+    EXPECT_EQ(shot.pixel(width / 2 - 1, 0), kRed);
+    EXPECT_EQ(shot.pixel(width / 2, 0), kBlue) << "no blend at the edge between the two pixels";
+    EXPECT_EQ(shot.pixel(0, height - 1), kRed);
+    EXPECT_NE(shot.pixel(0, height + 1), kRed) << "nothing drawn below the picture";
+}
