@@ -57,7 +57,7 @@ Offer Owner(std::vector<std::string> options)
     return Owner([=](std::uintmax_t) { return options; });
 }
 
-// Text where the reader looks for types, so the owner's list is all that is tested.
+// Only text on offer, so all that is tested is how the reader takes the owner's list of types.
 Offer TextOwner(std::vector<std::string> options)
 {
     return [=](const ScratchDir& scratch) {
