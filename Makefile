@@ -2,18 +2,21 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: run test sanitized-test bench build configure clean
+.PHONY: run test sanitized-test bench clean
 
+# A first build for running only needs no test packages; make test turns the tests on.
 run:
 	@scripts/install-deps run
-	@$(MAKE) --no-print-directory build
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	cmake --build $(BUILD) --target clipview
 	./$(BUILD)/clipview
 
 # Every test, then all of them again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then each fuzz target for 30 seconds.
 test:
 	@scripts/install-deps test
-	@$(MAKE) --no-print-directory build
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+	cmake --build $(BUILD)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory sanitized-test
 	scripts/run-fuzzers 30
@@ -29,12 +32,6 @@ sanitized-test:
 bench:
 	@scripts/install-deps bench
 	bench/run
-
-build: configure
-	cmake --build $(BUILD)
-
-configure:
-	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz
