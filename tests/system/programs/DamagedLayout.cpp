@@ -2,6 +2,7 @@
 // first argument, so its start fails with the parser's or the binder's report.
 #include "Exception.h"
 #include "FormClass.h"
+#include "StartLikeTheProgram.h"
 #include "TApplication.h"
 #include "TForm.h"
 
@@ -30,23 +31,10 @@ TDamagedForm* DamagedForm = nullptr;
 
 int main(int argc, char** argv)
 {
-    try {
-        Application->Initialize();
+    return StartLikeTheProgram(DamagedForm, [&] {
         const auto found = argc > 1 ? kDamagedForms.find(argv[1]) : kDamagedForms.end();
         if (found == kDamagedForms.end())
             throw Exception("Usage: damagedlayout truncated|wrong-type|unknown-class|huge-number|deep|non-utf8");
         chosenForm = &found->second;
-        Application->SetMainFormOnTaskBar(true);
-        Application->CreateForm(DamagedForm);
-        Application->Run();
-    } catch (const Exception& failure) {
-        Application->ShowException(failure);
-    } catch (...) {
-        try {
-            throw Exception("");
-        } catch (const Exception& failure) {
-            Application->ShowException(failure);
-        }
-    }
-    return 0;
+    });
 }

@@ -2,6 +2,7 @@
 // entry function reports why.
 #include "Exception.h"
 #include "FormClass.h"
+#include "StartLikeTheProgram.h"
 #include "TApplication.h"
 #include "TForm.h"
 
@@ -18,19 +19,5 @@ TMissingForm* MissingForm = nullptr;
 
 int main()
 {
-    try {
-        Application->Initialize();
-        Application->SetMainFormOnTaskBar(true);
-        Application->CreateForm(MissingForm);
-        Application->Run();
-    } catch (const Exception& failure) {
-        Application->ShowException(failure);
-    } catch (...) {
-        try {
-            throw Exception("");
-        } catch (const Exception& failure) {
-            Application->ShowException(failure);
-        }
-    }
-    return 0;
+    return StartLikeTheProgram(MissingForm);
 }

@@ -2,6 +2,7 @@
 // that the message loop reports each failure (or none, for EAbort) and goes on.
 #include "Exception.h"
 #include "FormClass.h"
+#include "StartLikeTheProgram.h"
 #include "TApplication.h"
 #include "TButton.h"
 #include "TForm.h"
@@ -46,19 +47,5 @@ THandlersForm* HandlersForm = nullptr;
 
 int main()
 {
-    try {
-        Application->Initialize();
-        Application->SetMainFormOnTaskBar(true);
-        Application->CreateForm(HandlersForm);
-        Application->Run();
-    } catch (const Exception& failure) {
-        Application->ShowException(failure);
-    } catch (...) {
-        try {
-            throw Exception("");
-        } catch (const Exception& failure) {
-            Application->ShowException(failure);
-        }
-    }
-    return 0;
+    return StartLikeTheProgram(HandlersForm);
 }
