@@ -4,7 +4,6 @@
 #include "imaging/ImageDecoder.h"
 #include "qt/ClipboardSource.h"
 
-#include <algorithm>
 
 TClipboard::TClipboard() = default;
 TClipboard::~TClipboard() = default;
@@ -39,10 +38,7 @@ THandle TClipboard::GetAsHandle(unsigned format)
 // data does not decode gives way to the next one.
 THandle TClipboard::ReadBitmap()
 {
-    const std::vector<std::string> offered = source_->Types();
-    for (const std::string& type : clipview::ClipboardImageTypes()) {
-        if (std::find(offered.begin(), offered.end(), type) == offered.end())
-            continue;
+    for (const std::string& type : source_->OfferedAmong(clipview::ClipboardImageTypes())) {
         std::optional<clipview::x11::Bytes> data = source_->Read(type);
         if (!data)
             continue;

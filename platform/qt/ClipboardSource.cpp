@@ -15,7 +15,10 @@ namespace {
 // short deadlines.
 class X11ClipboardSource : public ClipboardSource {
 public:
-    std::vector<std::string> Types() override { return reader_.Targets(); }
+    std::vector<std::string> OfferedAmong(const std::vector<std::string>& candidates) override
+    {
+        return reader_.OfferedAmong(candidates);
+    }
     std::optional<x11::Bytes> Read(std::string_view type) override
     {
         return reader_.Read(type);
@@ -28,13 +31,14 @@ private:
 // Elsewhere (Wayland) Qt reads each type itself and gives up after a second of silence.
 class QtClipboardSource : public ClipboardSource {
 public:
-    std::vector<std::string> Types() override
+    std::vector<std::string> OfferedAmong(const std::vector<std::string>& candidates) override
     {
-        std::vector<std::string> types;
+        std::vector<std::string> offered;
         if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
-            for (const QString& format : data->formats())
-                types.push_back(format.toStdString());
-        return types;
+            for (const std::string& candidate : candidates)
+                if (data->hasFormat(QString::fromStdString(candidate)))
+                    offered.push_back(candidate);
+        return offered;
     }
 
     std::optional<x11::Bytes> Read(std::string_view type) override

@@ -14,8 +14,9 @@ namespace clipview {
 class ClipboardSource {
 public:
     virtual ~ClipboardSource() = default;
-    // The offered types; empty when nobody owns the clipboard.
-    virtual std::vector<std::string> Types() = 0;
+    // Those of the candidates on offer, in the candidates' order; empty when nobody owns the
+    // clipboard.
+    virtual std::vector<std::string> OfferedAmong(const std::vector<std::string>& candidates) = 0;
     // One type's bytes, or nothing when the owner refuses it. Throws EClipboardException when
     // the owner stalls, dies or sends garbage.
     virtual std::optional<x11::Bytes> Read(std::string_view type) = 0;

@@ -12,6 +12,7 @@ namespace clipview::x11 {
 namespace {
 
 // No real owner offers this many types; a longer list is cut so its names cost one round trip.
+// (OfferedAmong searches the whole list, since it looks up no names.)
 constexpr std::size_t kMaxTargets = 256;
 
 std::vector<xcb_atom_t> AtomList(const PropertyValue& value)
@@ -19,7 +20,7 @@ std::vector<xcb_atom_t> AtomList(const PropertyValue& value)
     // Some old owners type the list TARGETS instead of ATOM; the layout is the same.
     if (value.format != 32 || value.bytes.size() % 4 != 0)
         throw EClipboardException("the clipboard owner sent a malformed list of types");
-    std::vector<xcb_atom_t> atoms(std::min(value.bytes.size() / 4, kMaxTargets));
+    std::vector<xcb_atom_t> atoms(value.bytes.size() / 4);
     std::memcpy(atoms.data(), value.bytes.data(), atoms.size() * 4);
     std::erase(atoms, xcb_atom_t{XCB_ATOM_NONE});
     return atoms;
@@ -40,6 +41,16 @@ std::vector<std::string> SelectionReader::Targets(const TransferLimits& limits)
     }
 }
 
+std::vector<std::string> SelectionReader::OfferedAmong(const std::vector<std::string>& candidates,
+                                                       const TransferLimits& limits)
+{
+    try {
+        return ReadOffered(candidates, limits);
+    } catch (const EClipboardException& reason) {
+        throw EClipboardException("Cannot list the types on the clipboard", reason);
+    }
+}
+
 std::optional<Bytes> SelectionReader::Read(std::string_view type, const TransferLimits& limits)
 {
     try {
@@ -50,18 +61,38 @@ std::optional<Bytes> SelectionReader::Read(std::string_view type, const Transfer
     }
 }
 
-std::vector<std::string> SelectionReader::ReadTargets(const TransferLimits& limits)
+std::vector<std::uint32_t> SelectionReader::OfferedAtoms(TransferClock& clock, const TransferLimits& limits)
 {
-    TransferClock clock(limits);
     auto ownerCookie = xcb_get_selection_owner(connection_->Get(), connection_->Atoms().clipboard);
     auto owner = connection_->WaitForReply<xcb_get_selection_owner_reply_t>(ownerCookie, clock);
     if (!owner || owner->owner == XCB_WINDOW_NONE)
         return {};
     SelectionTransfer transfer(*connection_, clock, limits.maxBytes);
     auto list = transfer.Convert(connection_->Atoms().targets);
-    if (!list)
-        return {};
-    return connection_->AtomNames(AtomList(*list), clock);
+    return list ? AtomList(*list) : std::vector<std::uint32_t>{};
+}
+
+std::vector<std::string> SelectionReader::ReadTargets(const TransferLimits& limits)
+{
+    TransferClock clock(limits);
+    std::vector<std::uint32_t> atoms = OfferedAtoms(clock, limits);
+    atoms.resize(std::min(atoms.size(), kMaxTargets));
+    return connection_->AtomNames(atoms, clock);
+}
+
+std::vector<std::string> SelectionReader::ReadOffered(const std::vector<std::string>& candidates,
+                                                      const TransferLimits& limits)
+{
+    TransferClock clock(limits);
+    const std::vector<std::uint32_t> atoms = OfferedAtoms(clock, limits);
+    std::vector<std::string> offered;
+    for (const std::string& candidate : candidates) {
+        // A name nobody has interned cannot be on offer.
+        const xcb_atom_t atom = connection_->InternAtom(candidate, InternMode::OnlyIfExists, clock);
+        if (atom != XCB_ATOM_NONE && std::find(atoms.begin(), atoms.end(), atom) != atoms.end())
+            offered.push_back(candidate);
+    }
+    return offered;
 }
 
 std::optional<Bytes> SelectionReader::ReadType(std::string_view type,

@@ -167,6 +167,26 @@ INSTANTIATE_TEST_SUITE_P(
                     std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The image types an owner offers are found however many other types it lists before them.
+TEST(OfferedAmong, SearchesTheWholeListInTheCandidatesOrder)
+{
+    const struct {
+        const char* desc;
+        Command owner;
+        std::vector<std::string> offered;
+    } cases[] = {
+        {"no owner", {}, {}},
+        {"600 types before the picture", OwnerMulti({"--mode=many-targets", "image/png={small}"}), {"image/png"}},
+        {"candidates' order, not the owner's", OwnerMulti({"image/bmp={small}", "text/plain={small}", "image/png={small}"}),
+         {"image/png", "image/bmp"}},
+    };
+    for (const auto& c : cases) {
+        SelectionReader reader;
+        auto owner = StartOwner(c.owner, reader);
+        EXPECT_EQ(reader.OfferedAmong({"image/png", "image/gif", "image/bmp"}), c.offered) << c.desc;
+    }
+}
+
 enum class Outcome { Bytes, FirstHalf, Refused, Fails };
 
 struct ReadCase {
