@@ -60,7 +60,8 @@ void AddXResources(xcb_connection_t* connection, pid_t pid, ProgramResources& re
         if (xcb_res_client_id_value_value_length(it.data) != 1 ||
             pid_t(*xcb_res_client_id_value_value(it.data)) != pid)
             continue;
-        const std::uint32_t client = it.data->spec.client;
+        const auto& [clientId, valueLength] = *it.data;
+        const std::uint32_t client = clientId.client;
         auto counts = Take(xcb_res_query_client_resources_reply(
             connection, xcb_res_query_client_resources(connection, client), nullptr));
         for (auto type = xcb_res_query_client_resources_types_iterator(counts.get()); type.rem > 0;
