@@ -1,3 +1,4 @@
+// The main window's two commands, and the table of names its layout binds.
 #include "Unit1.h"
 
 #include "Dialogs.h"

@@ -1,3 +1,4 @@
+// The application title from the executable's name.
 #include "ApplicationTitle.h"
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The classes a layout may name, and how each property's value is checked and set.
 #include "ComponentClasses.h"
 
 #include "FormClass.h"

@@ -1,3 +1,4 @@
+// The plain message box.
 #include "Dialogs.h"
 
 #include "qt/MessageBox.h"

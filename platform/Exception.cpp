@@ -1,3 +1,4 @@
+// The failure family: messages and the chain of causes.
 #include "Exception.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The text an error report shows.
 #include "ExceptionReport.h"
 
 #include "Exception.h"

@@ -1,3 +1,4 @@
+// Lookup of a form class's published names.
 #include "FormClass.h"
 
 #include <algorithm>

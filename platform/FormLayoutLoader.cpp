@@ -1,3 +1,4 @@
+// From layout text to a built form: controls created, properties set, names bound.
 #include "FormLayoutLoader.h"
 
 #include "ComponentClasses.h"

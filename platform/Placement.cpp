@@ -1,3 +1,4 @@
+// The placement rule, in extended precision.
 #include "Placement.h"
 
 #include <cfloat>

@@ -1,3 +1,4 @@
+// The application object: forms, the message loop and the top-level report.
 #include "TApplication.h"
 
 #include "ApplicationTitle.h"

@@ -1,3 +1,4 @@
+// A bitmap taking its pixels from the clipboard.
 #include "TBitmap.h"
 
 #include "Exception.h"

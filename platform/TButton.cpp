@@ -1,3 +1,4 @@
+// Push buttons and their click event.
 #include "TButton.h"
 
 #include "qt/PushButton.h"

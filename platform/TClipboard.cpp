@@ -1,3 +1,4 @@
+// The clipboard wrapper: counted openings, and the picture behind CF_BITMAP.
 #include "TClipboard.h"
 
 #include "Exception.h"

@@ -1,3 +1,4 @@
+// Ownership: an owner destroys what it owns.
 #include "TComponent.h"
 
 TComponent::~TComponent()

@@ -1,3 +1,4 @@
+// Controls over Qt widgets: geometry, visibility, alignment, font.
 #include "TControl.h"
 
 #include "qt/QtGraphics.h"

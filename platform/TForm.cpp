@@ -1,3 +1,4 @@
+// Forms as top-level windows, built from their layout.
 #include "TForm.h"
 
 #include "FormLayoutLoader.h"

@@ -1,3 +1,4 @@
+// The picture area.
 #include "TImage.h"
 
 #include "qt/ImageView.h"

@@ -1,3 +1,4 @@
+// A picture holding at most one graphic, loaded by clipboard format.
 #include "TPicture.h"
 
 #include "Exception.h"

@@ -1,3 +1,4 @@
+// Picture memory: size limits checked first, large blocks mapped with huge pages.
 #include "PixelBuffer.h"
 
 #include "../Exception.h"

@@ -1,3 +1,4 @@
+// The chunk walk of the PNG fast path.
 #include "PngLayout.h"
 
 #include "PixelBuffer.h"

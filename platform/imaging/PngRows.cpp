@@ -1,3 +1,4 @@
+// Unfiltering and pixel conversion of the PNG fast path.
 #include "PngRows.h"
 
 #include <cstddef>

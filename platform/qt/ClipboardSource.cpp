@@ -1,3 +1,4 @@
+// The clipboard's bytes from our X11 transfer or from Qt.
 #include "ClipboardSource.h"
 
 #include "../Exception.h"

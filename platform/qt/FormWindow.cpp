@@ -1,3 +1,4 @@
+// The top-level window of a form.
 #include "FormWindow.h"
 
 #include "../TForm.h"

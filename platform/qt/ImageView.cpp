@@ -1,3 +1,4 @@
+// Drawing the picture area: placed, scaled once per size, copied on repaint.
 #include "ImageView.h"
 
 #include "../Placement.h"

@@ -1,3 +1,4 @@
+// The modal message box of both reports.
 #include "MessageBox.h"
 
 #include "../TApplication.h"

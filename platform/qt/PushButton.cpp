@@ -1,3 +1,4 @@
+// The window of a push button.
 #include "PushButton.h"
 
 #include "../TButton.h"

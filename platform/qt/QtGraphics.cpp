@@ -1,3 +1,4 @@
+// Our colours and fonts in Qt's terms.
 #include "QtGraphics.h"
 
 #include <QApplication>

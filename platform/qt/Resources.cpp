@@ -1,3 +1,4 @@
+// Embedded data by name.
 #include "Resources.h"
 
 #include <QFile>

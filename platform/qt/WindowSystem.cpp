@@ -1,3 +1,4 @@
+// The connection to the window system, and the last guard of the message loop.
 #include "WindowSystem.h"
 
 #include <QApplication>
