@@ -36,7 +36,6 @@ void PrintTo(const HostileOwner& row, std::ostream* out)
     *out << row.description;
 }
 
-const QSize kBaseline(200, 400);
 const QSize kLater(320, 200);
 // Noisy, so the PNG is a few hundred KB and travels in many chunks.
 const QSize kTransferred(400, 300);
@@ -121,19 +120,13 @@ TEST_P(HostileClipboardTest, EndsInTheMessageAndKeepsThePicture)
 {
     const HostileOwner& row = GetParam();
     ScratchDir scratch;
-    MakeQuadrantPicture(scratch / "baseline.png", kBaseline);
     MakeQuadrantPicture(scratch / "later.png", kLater);
     ProgramSession program(CLIPVIEW_EXECUTABLE, kCaption, scratch);
     ASSERT_NE(program.Window(), 0u) << "stderr: " << program.Process().Errors();
     const QColor face = FaceColour(program.Shot());
 
     QImage before;
-    {
-        ClipboardOffer baseline("image/png", scratch / "baseline.png", scratch);
-        ASSERT_TRUE(baseline.Ready());
-        before = ShowAndWaitForPicture(program, kBaseline, face, 6);
-        ASSERT_TRUE(ShowsQuadrants(before, kBaseline, face, 6, Buttons())) << "the baseline picture";
-    }
+    ASSERT_TRUE(ShowBaselinePicture(program, scratch, face, before));
     std::unique_ptr<ClipboardOffer> offer = row.offer(scratch);
     ASSERT_TRUE(offer->Ready()) << row.description << ": the owner did not start";
 
@@ -167,9 +160,7 @@ TEST_P(HostileClipboardTest, EndsInTheMessageAndKeepsThePicture)
     EXPECT_TRUE(ShowsQuadrants(shot, kLater, face, 6, Buttons())) << row.description << ": the next good picture";
     EXPECT_TRUE(VisibleWindows(kTitle).empty()) << row.description << ": a message came with the good picture";
 
-    const std::optional<ExitStatus> status = program.Close();
-    ASSERT_TRUE(status) << row.description << ": the program outlived its close request";
-    EXPECT_TRUE(status->exited && status->code == 0) << row.description << ": " << Describe(*status);
+    EXPECT_TRUE(ClosesWithZero(program)) << row.description;
 }
 
 INSTANTIATE_TEST_SUITE_P(Owners, HostileClipboardTest, testing::ValuesIn(kRows),

@@ -78,9 +78,7 @@ TEST(ResourceBounds, TwoHundredPicturesLeaveNothingBehind)
     for (const auto& [type, count] : last.xResources)
         EXPECT_LE(count, firstRound.xResources[type]) << type << "\n" << both;
 
-    const std::optional<ExitStatus> status = program.Close();
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(status->exited && status->code == 0) << Describe(*status);
+    EXPECT_TRUE(ClosesWithZero(program));
 }
 
 } // namespace

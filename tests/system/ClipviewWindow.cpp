@@ -1,7 +1,10 @@
 // The steps a user takes in the main window, with the checks that go with them.
 #include "ClipviewWindow.h"
 
+#include "ChildProcess.h"
+#include "ClipboardOffer.h"
 #include "PictureChecks.h"
+#include "PictureFiles.h"
 #include "SystemHarness.h"
 
 namespace clipview::systemtest {
@@ -28,6 +31,27 @@ testing::AssertionResult MessageComesAndGoes(ProgramSession& program, std::chron
         return testing::AssertionFailure() << "the box stayed after Return";
     if (text != kNoPictureText)
         return testing::AssertionFailure() << "the box says '" << text << "'";
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult ShowBaselinePicture(ProgramSession& program, const ScratchDir& scratch, QColor face,
+                                             QImage& shot)
+{
+    MakeQuadrantPicture(scratch / "baseline.png", kBaselinePicture);
+    ClipboardOffer baseline("image/png", scratch / "baseline.png", scratch);
+    if (!baseline.Ready())
+        return testing::AssertionFailure() << "the baseline picture's owner did not start";
+    shot = ShowAndWaitForPicture(program, kBaselinePicture, face, 6);
+    return ShowsQuadrants(shot, kBaselinePicture, face, 6, Buttons()) << " (the baseline picture)";
+}
+
+testing::AssertionResult ClosesWithZero(ProgramSession& program)
+{
+    const std::optional<ExitStatus> status = program.Close();
+    if (!status)
+        return testing::AssertionFailure() << "the program outlived its close request";
+    if (!status->exited || status->code != 0)
+        return testing::AssertionFailure() << Describe(*status);
     return testing::AssertionSuccess();
 }
 

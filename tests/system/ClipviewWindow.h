@@ -37,6 +37,10 @@ inline QColor FaceColour(const QImage& startShot)
 }
 
 class ProgramSession;
+class ScratchDir;
+
+// The picture each clipboard case starts from, so it can check the window kept it.
+inline const QSize kBaselinePicture(200, 400);
 
 // Presses "Show pictures" and waits until the quadrant picture shows where the placement rule
 // puts it; returns the last screenshot either way.
@@ -45,5 +49,11 @@ QImage ShowAndWaitForPicture(ProgramSession& program, QSize picture, QColor face
 // The no-picture message: it comes within the bound as a modal box over the main window, says
 // what it should, and goes with Return.
 testing::AssertionResult MessageComesAndGoes(ProgramSession& program, std::chrono::seconds bound);
+// Shows the baseline picture from an owner that is gone again afterwards; shot is the window
+// showing it.
+testing::AssertionResult ShowBaselinePicture(ProgramSession& program, const ScratchDir& scratch, QColor face,
+                                             QImage& shot);
+// A close request ends the program, with exit code 0.
+testing::AssertionResult ClosesWithZero(ProgramSession& program);
 
 } // namespace clipview::systemtest

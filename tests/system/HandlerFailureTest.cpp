@@ -1,5 +1,6 @@
 // Failures thrown while one click is handled: each is reported in a box (EAbort silently
 // dropped), and the program goes on taking clicks until it is closed.
+#include "ClipviewWindow.h"
 #include "SystemHarness.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +48,7 @@ TEST(HandlerFailure, ReportedAndTheMessageLoopGoesOn)
         ASSERT_TRUE(program.Process().Running()) << step.description;
     }
 
-    const std::optional<ExitStatus> status = program.Close();
-    ASSERT_TRUE(status) << "the program outlived its close request";
-    EXPECT_TRUE(status->exited && status->code == 0) << Describe(*status);
+    EXPECT_TRUE(ClosesWithZero(program));
 }
 
 } // namespace

@@ -33,7 +33,6 @@ void PrintTo(const PictureCommand& row, std::ostream* out)
 }
 
 // The picture shown before each row, of a shape no row uses, so a change is plain to see.
-const QSize kBaseline(200, 400);
 
 Offer Picture(const char* file, QSize size, const char* type)
 {
@@ -112,18 +111,12 @@ TEST_P(PictureCommandTest, ShowsThePictureOrTheMessage)
 {
     const PictureCommand& row = GetParam();
     ScratchDir scratch;
-    MakeQuadrantPicture(scratch / "baseline.png", kBaseline);
     ProgramSession program(CLIPVIEW_EXECUTABLE, kCaption, scratch);
     ASSERT_NE(program.Window(), 0u) << "stderr: " << program.Process().Errors();
     const QColor face = FaceColour(program.Shot());
 
     QImage before;
-    {
-        ClipboardOffer baseline("image/png", scratch / "baseline.png", scratch);
-        ASSERT_TRUE(baseline.Ready());
-        before = ShowAndWaitForPicture(program, kBaseline, face, 6);
-        ASSERT_TRUE(ShowsQuadrants(before, kBaseline, face, 6, Buttons())) << "the baseline picture";
-    }
+    ASSERT_TRUE(ShowBaselinePicture(program, scratch, face, before));
     const std::unique_ptr<ClipboardOffer> offer = row.offer(scratch);
     ASSERT_TRUE(offer == nullptr || offer->Ready()) << row.description << ": the owner did not start";
 
@@ -140,9 +133,7 @@ TEST_P(PictureCommandTest, ShowsThePictureOrTheMessage)
         const QImage cleared = WaitForShot(program.Window(), [&](const QImage& shot) { return QColor(shot.pixel(2, 2)) == face; });
         EXPECT_TRUE(AreaIs(cleared, QRect(0, 0, kShowButton.left() - 2, kClientSize.height()), face)) << row.description;
     }
-    const std::optional<ExitStatus> status = program.Close();
-    ASSERT_TRUE(status) << row.description << ": the program outlived its close request";
-    EXPECT_TRUE(status->exited && status->code == 0) << row.description << ": " << Describe(*status);
+    EXPECT_TRUE(ClosesWithZero(program)) << row.description;
 }
 
 INSTANTIATE_TEST_SUITE_P(Clipboard, PictureCommandTest, testing::ValuesIn(kRows),

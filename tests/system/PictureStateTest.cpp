@@ -83,9 +83,7 @@ TEST(PictureState, FollowsThePressesNotTheClipboard)
             break;
         }
     }
-    const std::optional<ExitStatus> status = program.Close();
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(status->exited && status->code == 0) << Describe(*status);
+    EXPECT_TRUE(ClosesWithZero(program));
 }
 
 } // namespace

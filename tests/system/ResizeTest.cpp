@@ -46,9 +46,7 @@ TEST(Resize, PictureFollowsTheWindowButtonsStay)
         EXPECT_TRUE(SameInside(shown, after, visible.adjusted(3, 0, 0, 0))) << "button at y " << button.top();
         EXPECT_TRUE(SameInside(shown, after, visible.adjusted(0, 3, 0, -3))) << "button at y " << button.top();
     }
-    const std::optional<ExitStatus> status = program.Close();
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(status->exited && status->code == 0) << Describe(*status);
+    EXPECT_TRUE(ClosesWithZero(program));
 }
 
 } // namespace

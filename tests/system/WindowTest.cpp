@@ -49,9 +49,7 @@ TEST(MainWindow, OpensWithItsLayoutAndEndsWithZeroOnClose)
     }
 
     EXPECT_TRUE(program.Process().Running());
-    const std::optional<ExitStatus> status = program.Close();
-    ASSERT_TRUE(status) << "the program outlived its close request";
-    EXPECT_TRUE(status->exited && status->code == 0) << Describe(*status);
+    EXPECT_TRUE(ClosesWithZero(program));
 }
 
 } // namespace
