@@ -5,7 +5,6 @@
 #include "imaging/ImageDecoder.h"
 #include "qt/ClipboardSource.h"
 
-
 TClipboard::TClipboard() = default;
 TClipboard::~TClipboard() = default;
 
