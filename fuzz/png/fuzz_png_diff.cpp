@@ -84,11 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (wide)
         return 0;
     const std::vector<std::uint32_t> theirs = ReadSimplified(bytes, png_uint_32(ours.Width()), png_uint_32(ours.Height()));
-    for (std::size_t i = 0; i < theirs.size(); ++i)
-        if (ours.Data()[i] != theirs[i]) {
-            std::fprintf(stderr, "pixel %zu,%zu: 0x%08X against libpng's 0x%08X\n", i % std::size_t(ours.Width()),
-                         i / std::size_t(ours.Width()), ours.Data()[i], theirs[i]);
+    const std::size_t width = std::size_t(ours.Width());
+    for (std::size_t i = 0; i < theirs.size(); ++i) {
+        const std::uint32_t pixel = ours.Pixel(int(i % width), int(i / width));
+        if (pixel != theirs[i]) {
+            std::fprintf(stderr, "pixel %zu,%zu: 0x%08X against libpng's 0x%08X\n", i % width, i / width, pixel, theirs[i]);
             std::abort();
         }
+    }
     return 0;
 }

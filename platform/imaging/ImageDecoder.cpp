@@ -8,6 +8,7 @@
 #include "QtImageDecoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 
 namespace clipview {
@@ -35,15 +36,33 @@ PixelBuffer DecodeByType(std::string_view mimeType, std::span<const std::uint8_t
     throw EInvalidGraphic("the type is not a picture type this program reads");
 }
 
+// Calls visit with every pixel's alpha byte: the high byte of a native 0xAARRGGBB word and the
+// last of R G B A alike. Stops early when visit returns false.
+template <typename Visit>
+void ForEachAlpha(PixelBuffer& pixels, Visit visit)
+{
+    for (int y = 0; y < pixels.Height(); ++y) {
+        std::uint8_t* row = pixels.RowBytes(y);
+        for (int x = 0; x < pixels.Width(); ++x)
+            if (!visit(row[4 * std::size_t(x) + 3]))
+                return;
+    }
+}
+
 // Some programs leave the alpha channel empty on pictures that are meant to be opaque; showing
 // those as fully transparent would show nothing at all.
 void MakeOpaqueIfAlphaIsZero(PixelBuffer& pixels)
 {
-    const std::span<std::uint32_t> all(pixels.Data(), std::size_t(pixels.Width()) * std::size_t(pixels.Height()));
-    if (std::ranges::any_of(all, [](std::uint32_t pixel) { return (pixel >> 24) != 0; }))
+    static_assert(std::endian::native == std::endian::little, "the alpha of 0xAARRGGBB is its last byte");
+    if (pixels.Format() == PixelFormat::Rgb24)
         return;
-    for (std::uint32_t& pixel : all)
-        pixel |= 0xFF000000u;
+    bool anyAlpha = false;
+    ForEachAlpha(pixels, [&anyAlpha](std::uint8_t alpha) { return !(anyAlpha = alpha != 0); });
+    if (!anyAlpha)
+        ForEachAlpha(pixels, [](std::uint8_t& alpha) {
+            alpha = 0xFF;
+            return true;
+        });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "../Exception.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 #include <sys/mman.h>
@@ -19,7 +20,7 @@ void CheckPictureSize(std::int64_t width, std::int64_t height)
 
 // Large pictures get their own mapping: the kernel hands out zeroed pages lazily, and huge pages
 // make the first touch of a 100 MB picture several times cheaper.
-PixelBuffer::PixelBuffer(int width, int height) : width_(width), height_(height)
+PixelBuffer::PixelBuffer(int width, int height, PixelFormat format) : width_(width), height_(height), format_(format)
 {
     CheckPictureSize(width, height);
     const std::size_t bytes = ByteSize();
@@ -28,12 +29,41 @@ PixelBuffer::PixelBuffer(int width, int height) : width_(width), height_(height)
         throw EInvalidGraphic("not enough memory for a picture of " + std::to_string(width) + " x "
                               + std::to_string(height) + " pixels");
     madvise(memory, bytes, MADV_HUGEPAGE);
-    pixels_ = std::unique_ptr<std::uint32_t[], Release>(static_cast<std::uint32_t*>(memory), Release{bytes});
+    memory_ = std::unique_ptr<std::uint8_t[], Release>(static_cast<std::uint8_t*>(memory), Release{bytes});
 }
 
-void PixelBuffer::Release::operator()(std::uint32_t* pixels) const
+std::size_t PixelBuffer::Stride() const
 {
-    munmap(pixels, bytes);
+    switch (format_) {
+    case PixelFormat::Rgb24: return 1 + std::size_t(width_) * 3;
+    case PixelFormat::Rgba32: return 1 + std::size_t(width_) * 4;
+    case PixelFormat::Argb32: break;
+    }
+    return std::size_t(width_) * 4;
+}
+
+std::uint32_t PixelBuffer::Pixel(int x, int y) const
+{
+    const std::uint8_t* row = RowBytes(y);
+    switch (format_) {
+    case PixelFormat::Rgb24: {
+        const std::uint8_t* rgb = row + std::size_t(x) * 3;
+        return 0xFF000000u | std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2];
+    }
+    case PixelFormat::Rgba32: {
+        const std::uint8_t* rgba = row + std::size_t(x) * 4;
+        return std::uint32_t(rgba[3]) << 24 | std::uint32_t(rgba[0]) << 16 | std::uint32_t(rgba[1]) << 8 | rgba[2];
+    }
+    case PixelFormat::Argb32: break;
+    }
+    std::uint32_t pixel;
+    std::memcpy(&pixel, row + std::size_t(x) * 4, sizeof pixel);
+    return pixel;
+}
+
+void PixelBuffer::Release::operator()(std::uint8_t* memory) const
+{
+    munmap(memory, bytes);
 }
 
 } // namespace clipview

@@ -1,5 +1,7 @@
-// A decoded picture in memory: rows of 32-bit pixels 0xAARRGGBB in native byte order, packed
-// without padding. Whether alpha is premultiplied is the producer's promise, stated where made.
+// A decoded picture in memory. Most decoders write 32-bit pixels 0xAARRGGBB in native byte
+// order, packed without padding; PNG rows that inflate straight into place keep their samples
+// as stored, R G B or R G B A bytes, one spare byte ahead of each row where the row's filter
+// type was. Whether alpha is premultiplied is the producer's promise, stated where made.
 #pragma once
 
 #include <cstddef>
@@ -13,30 +15,51 @@ namespace clipview {
 inline constexpr int kMaxPictureSide = 32768;
 inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{16384} * 16384;
 
+enum class PixelFormat {
+    Argb32, // 0xAARRGGBB words
+    Rgb24,  // R G B bytes, opaque; each row after one spare byte
+    Rgba32, // R G B A bytes, straight alpha; each row after one spare byte
+};
+
 class PixelBuffer {
 public:
     PixelBuffer() = default;
     // Throws EInvalidGraphic when the size is not positive or over the limits above.
-    PixelBuffer(int width, int height);
+    PixelBuffer(int width, int height, PixelFormat format = PixelFormat::Argb32);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    bool Empty() const { return pixels_ == nullptr; }
-    std::size_t ByteSize() const { return std::size_t(width_) * std::size_t(height_) * 4; }
+    PixelFormat Format() const { return format_; }
+    bool Empty() const { return memory_ == nullptr; }
+    // Bytes from one row's start to the next's, and all of the rows together.
+    std::size_t Stride() const;
+    std::size_t ByteSize() const { return Stride() * std::size_t(height_); }
 
-    std::uint32_t* Data() { return pixels_.get(); }
-    const std::uint32_t* Data() const { return pixels_.get(); }
-    std::uint32_t* Row(int y) { return pixels_.get() + std::ptrdiff_t(y) * width_; }
-    const std::uint32_t* Row(int y) const { return pixels_.get() + std::ptrdiff_t(y) * width_; }
+    // The whole memory: for Rgb24 and Rgba32 it starts with row 0's spare byte.
+    std::uint8_t* Bytes() { return memory_.get(); }
+    // Row y's first pixel, in any format.
+    std::uint8_t* RowBytes(int y) { return memory_.get() + RowOffset(y); }
+    const std::uint8_t* RowBytes(int y) const { return memory_.get() + RowOffset(y); }
+    // Argb32 only: the pixels as words.
+    std::uint32_t* Data() { return reinterpret_cast<std::uint32_t*>(memory_.get()); }
+    const std::uint32_t* Data() const { return reinterpret_cast<const std::uint32_t*>(memory_.get()); }
+    std::uint32_t* Row(int y) { return Data() + std::ptrdiff_t(y) * width_; }
+    const std::uint32_t* Row(int y) const { return Data() + std::ptrdiff_t(y) * width_; }
+
+    // One pixel as 0xAARRGGBB, whatever the format.
+    std::uint32_t Pixel(int x, int y) const;
 
 private:
+    std::size_t RowOffset(int y) const { return Stride() * std::size_t(y) + (format_ == PixelFormat::Argb32 ? 0 : 1); }
+
     struct Release {
         std::size_t bytes;
-        void operator()(std::uint32_t* pixels) const;
+        void operator()(std::uint8_t* memory) const;
     };
     int width_ = 0;
     int height_ = 0;
-    std::unique_ptr<std::uint32_t[], Release> pixels_;
+    PixelFormat format_ = PixelFormat::Argb32;
+    std::unique_ptr<std::uint8_t[], Release> memory_;
 };
 
 // Throws EInvalidGraphic naming the size when width x height is over the limits.

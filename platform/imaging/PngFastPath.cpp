@@ -1,4 +1,5 @@
-// Decodes intact 8-bit RGB and RGBA PNGs with one libdeflate call, then unfilters row by row.
+// Decodes intact 8-bit RGB and RGBA PNGs with one libdeflate call into the picture's own
+// memory, then unfilters the rows where they lie.
 #include "PngFastPath.h"
 
 #include "PngLayout.h"
@@ -15,8 +16,8 @@ namespace clipview {
 
 namespace {
 
-// Memory for the joined and the inflated data, in huge pages like PixelBuffer's: a picture's
-// inflated rows run to 100 MB and more, and fresh small pages cost more to touch than to fill.
+// Memory for the joined image data, in huge pages like PixelBuffer's: a photo's runs to 70 MB
+// and more, and fresh small pages cost more to touch than to fill.
 class ScratchBlock {
 public:
     explicit ScratchBlock(std::size_t size) : size_(size)
@@ -86,48 +87,18 @@ bool InflateImageData(const PngLayout& layout, std::uint8_t* rows, std::size_t s
     return Inflate({joined.Data(), joinedSize}, rows, size);
 }
 
-// Unfilters each row into a small buffer that stays in cache, beside the row above, and writes
-// its pixels. The rows may lie in the pixels' own memory, each ahead of where its pixels go.
-bool ReadRows(const PngLayout& layout, const std::uint8_t* rows, PixelBuffer& pixels)
+// Undoes each row's filter where it lies, against the row above it, already undone.
+bool UnfilterRows(const PngLayout& layout, PixelBuffer& pixels)
 {
-    const std::size_t stride = 1 + std::size_t(layout.width) * std::size_t(layout.bytesPerPixel);
-    std::vector<std::uint8_t> row(stride);
-    std::vector<std::uint8_t> above(stride);
+    const std::vector<std::uint8_t> zeros(pixels.Stride());
+    const std::uint8_t* above = zeros.data();
     for (int y = 0; y < layout.height; ++y) {
-        std::memcpy(row.data(), rows + std::size_t(y) * stride, stride);
-        if (!UnfilterRow(row.data(), above.data() + 1, layout.width, layout.bytesPerPixel))
+        std::uint8_t* samples = pixels.RowBytes(y);
+        if (!UnfilterRow(samples - 1, above, layout.width, layout.bytesPerPixel))
             return false;
-        if (layout.bytesPerPixel == 3)
-            RgbToPixels(row.data() + 1, pixels.Row(y), layout.width, layout.transparentColour);
-        else
-            RgbaToPixels(row.data() + 1, pixels.Row(y), layout.width);
-        row.swap(above);
+        above = samples;
     }
     return true;
-}
-
-// RGB rows inflate to less than their pixels take, so they go to the end of the pixels' memory
-// and no second block of that size is touched. RGBA rows need a block of their own.
-std::optional<PixelBuffer> DecodeRgbInPlace(const PngLayout& layout)
-{
-    const std::size_t size = layout.InflatedSize();
-    PixelBuffer pixels(layout.width, layout.height);
-    std::uint8_t* rows = reinterpret_cast<std::uint8_t*>(pixels.Data()) + (pixels.ByteSize() - size);
-    if (!InflateImageData(layout, rows, size) || !ReadRows(layout, rows, pixels))
-        return std::nullopt;
-    return pixels;
-}
-
-std::optional<PixelBuffer> DecodeRgba(const PngLayout& layout)
-{
-    const std::size_t size = layout.InflatedSize();
-    ScratchBlock rows(size);
-    if (rows.Data() == nullptr || !InflateImageData(layout, rows.Data(), size))
-        return std::nullopt;
-    PixelBuffer pixels(layout.width, layout.height);
-    if (!ReadRows(layout, rows.Data(), pixels))
-        return std::nullopt;
-    return pixels;
 }
 
 } // namespace
@@ -138,7 +109,12 @@ std::optional<PixelBuffer> DecodePngFast(std::span<const std::uint8_t> bytes)
     if (!layout)
         return std::nullopt;
     CheckPictureSize(layout->width, layout->height);
-    return layout->bytesPerPixel == 3 ? DecodeRgbInPlace(*layout) : DecodeRgba(*layout);
+    // The inflated rows are the picture: each row's filter type lands in the byte kept ahead of it.
+    PixelBuffer pixels(layout->width, layout->height,
+                       layout->bytesPerPixel == 3 ? PixelFormat::Rgb24 : PixelFormat::Rgba32);
+    if (!InflateImageData(*layout, pixels.Bytes(), pixels.ByteSize()) || !UnfilterRows(*layout, pixels))
+        return std::nullopt;
+    return pixels;
 }
 
 } // namespace clipview

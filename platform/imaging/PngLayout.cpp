@@ -63,19 +63,6 @@ std::optional<PngLayout> ReadHeader(const Chunk& chunk)
     return layout;
 }
 
-// libpng masks a tRNS sample over 255 to its low byte and ignores a tRNS chunk on RGBA, of the
-// wrong length or repeated; such pictures are left to it.
-bool ReadTransparentColour(const Chunk& chunk, PngLayout& layout)
-{
-    const std::uint8_t* data = chunk.data.data();
-    if (layout.bytesPerPixel != 3 || chunk.data.size() != 6 || layout.transparentColour)
-        return false;
-    if (data[0] != 0 || data[2] != 0 || data[4] != 0)
-        return false;
-    layout.transparentColour = {data[1], data[3], data[5]};
-    return true;
-}
-
 bool IsCritical(const Chunk& chunk)
 {
     return chunk.type[0] >= 'A' && chunk.type[0] <= 'Z';
@@ -97,8 +84,9 @@ bool TakeChunk(const Chunk& chunk, Stage& stage, PngLayout& layout)
     }
     if (stage == Stage::InImageData)
         stage = Stage::AfterImageData;
+    // A transparent colour needs an alpha channel the picture's own samples lack.
     if (std::strcmp(chunk.type, "tRNS") == 0)
-        return stage == Stage::BeforeImageData && ReadTransparentColour(chunk, layout);
+        return false;
     // PLTE in a truecolour picture follows rules of its own in libpng; other critical chunks are
     // unknown here. Large ancillary chunks meet libpng's chunk limit.
     return !IsCritical(chunk) && chunk.data.size() <= kMaxPngChunkBytes;

@@ -1,7 +1,6 @@
-// Finds the parts of a PNG the fast path reads: the header, the colour tRNS names, the IDAT data.
+// Finds the parts of a PNG the fast path reads: the header and the IDAT data.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,7 +13,6 @@ struct PngLayout {
     int width = 0;
     int height = 0;
     int bytesPerPixel = 0; // 3 for RGB, 4 for RGBA
-    std::optional<std::array<std::uint8_t, 3>> transparentColour;
     std::vector<std::span<const std::uint8_t>> imageData; // the IDAT chunks' data, in order
 
     // The bytes the image data inflates to: every row with its filter byte.

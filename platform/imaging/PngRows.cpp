@@ -1,4 +1,4 @@
-// Unfiltering and pixel conversion of the PNG fast path.
+// Unfiltering for the PNG fast path.
 #include "PngRows.h"
 
 #include <cstddef>
@@ -75,27 +75,6 @@ bool UnfilterRow(std::uint8_t* row, const std::uint8_t* above, int width, int by
     if (bytesPerPixel == 3)
         return Unfilter<3>(row[0], row + 1, above, size);
     return Unfilter<4>(row[0], row + 1, above, size);
-}
-
-void RgbToPixels(const std::uint8_t* samples, std::uint32_t* pixels, int width,
-                 const std::optional<std::array<std::uint8_t, 3>>& transparentColour)
-{
-    for (int x = 0; x < width; ++x, samples += 3)
-        pixels[x] = 0xFF000000u | std::uint32_t(samples[0]) << 16 | std::uint32_t(samples[1]) << 8 | samples[2];
-    if (!transparentColour)
-        return;
-    const auto [red, green, blue] = *transparentColour;
-    const std::uint32_t transparent = 0xFF000000u | std::uint32_t(red) << 16 | std::uint32_t(green) << 8 | blue;
-    for (int x = 0; x < width; ++x)
-        if (pixels[x] == transparent)
-            pixels[x] = transparent & 0x00FFFFFFu;
-}
-
-void RgbaToPixels(const std::uint8_t* samples, std::uint32_t* pixels, int width)
-{
-    for (int x = 0; x < width; ++x, samples += 4)
-        pixels[x] = std::uint32_t(samples[3]) << 24 | std::uint32_t(samples[0]) << 16 | std::uint32_t(samples[1]) << 8
-                    | samples[2];
 }
 
 } // namespace clipview

@@ -2,6 +2,7 @@
 #include "PicturePyramid.h"
 
 #include "PixelRows.h"
+#include "RowReader.h"
 
 #include <algorithm>
 
@@ -45,9 +46,11 @@ PicturePyramid::PicturePyramid(const PixelBuffer& source)
     if (levelCount == 0)
         return;
     std::vector<std::uint32_t> rowPairSums(4 * std::size_t(source.Width()));
+    RowReader reader(source);
+    const SourceAlpha alpha = reader.Alpha(SourceAlpha::Straight);
     for (int y = 0; y < source.Height(); y += 2) {
-        AddWeightedRows(source.Row(y), source.Row(y + 1), 1, 1, SourceAlpha::Straight, Totals::Start,
-                        rowPairSums.data(), source.Width());
+        AddWeightedRows(reader.Read(y, 0), reader.Read(y + 1, 1), 1, 1, alpha, Totals::Start, rowPairSums.data(),
+                        source.Width());
         AddRows(stages, 1, rowPairSums, 2);
     }
 }

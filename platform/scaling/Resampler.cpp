@@ -87,12 +87,13 @@ void Resampler::RunRows(PixelBuffer& target, int begin, int end) const
 {
     const RoundedDivider divide(static_cast<std::uint32_t>(columns_.Denominator()) * rows_.Denominator());
     std::vector<std::uint32_t> totals(4 * std::size_t(source_.Width()));
+    RowReader reader(source_);
     for (int y = begin; y < end; ++y) {
         if (y > begin && rows_.Repeats(y)) {
             std::memcpy(target.Row(y), target.Row(y - 1), sizeof(std::uint32_t) * target.Width());
             continue;
         }
-        AddRows(y, totals.data());
+        AddRows(reader, y, totals.data());
         if (columns_.Denominator() == 1 && rows_.Denominator() == 1)
             PickColumns(totals.data(), columns_, target.Row(y));
         else
@@ -102,15 +103,16 @@ void Resampler::RunRows(PixelBuffer& target, int begin, int end) const
 
 // Sums the source rows under output row y, two at a time; a last row left alone is paired
 // with itself at weight zero.
-void Resampler::AddRows(int y, std::uint32_t* totals) const
+void Resampler::AddRows(RowReader& reader, int y, std::uint32_t* totals) const
 {
+    const SourceAlpha alpha = reader.Alpha(alpha_);
     const std::int16_t* weights = rows_.Weights(y);
     const int count = rows_.Count(y);
     for (int k = 0; k < count; k += 2) {
         const int upper = rows_.First(y) + k;
         const bool paired = k + 1 < count;
-        AddWeightedRows(source_.Row(upper), source_.Row(paired ? upper + 1 : upper), weights[k],
-                        paired ? weights[k + 1] : 0, alpha_, k == 0 ? Totals::Start : Totals::Add, totals,
+        AddWeightedRows(reader.Read(upper, 0), paired ? reader.Read(upper + 1, 1) : reader.Read(upper, 1),
+                        weights[k], paired ? weights[k + 1] : 0, alpha, k == 0 ? Totals::Start : Totals::Add, totals,
                         source_.Width());
     }
 }

@@ -5,12 +5,13 @@
 #include "AxisWeights.h"
 #include "PixelBuffer.h"
 #include "PixelRows.h"
+#include "RowReader.h"
 
 namespace clipview {
 
 class Resampler {
 public:
-    // Keeps a reference to source, which must outlive Run().
+    // Keeps a reference to source, which must outlive Run(). alpha tells how Argb32 sources stand.
     Resampler(const PixelBuffer& source, SourceAlpha alpha, int width, int height);
 
     // The premultiplied result, exactly width x height.
@@ -18,7 +19,7 @@ public:
 
 private:
     void RunRows(PixelBuffer& target, int begin, int end) const;
-    void AddRows(int y, std::uint32_t* totals) const;
+    void AddRows(RowReader& reader, int y, std::uint32_t* totals) const;
 
     const PixelBuffer& source_;
     SourceAlpha alpha_;

@@ -127,7 +127,7 @@ TEST(LimitsTest, CompressedTextBombIsDroppedAndThePictureKept)
     const long before = PeakKilobytes();
     const clipview::PixelBuffer pixels = clipview::DecodeImage("image/png", bytes);
     EXPECT_LT(PeakKilobytes() - before, kMostGrowthKilobytes);
-    EXPECT_EQ(pixels.Data()[0], 0xFF808080u);
+    EXPECT_EQ(pixels.Pixel(0, 0), 0xFF808080u);
 }
 
 // A photo of 8000 x 6000 decodes within the memory limits, progressive JPEG included.
@@ -151,9 +151,9 @@ TEST(LimitsTest, LargestPhotoSizesDecode)
         ASSERT_EQ(pixels.Height(), kHeight) << type;
         for (auto [x, y] : {std::pair{0, 0}, {7999, 0}, {4000, 3000}, {7999, 5999}}) {
             const std::uint32_t expected = 0xFF000000u | sample(x, y, 0) << 16 | sample(x, y, 1) << 8 | 0x80;
-            EXPECT_NEAR(int(pixels.Row(y)[x] >> 16 & 0xFF), int(expected >> 16 & 0xFF), 2) << type << " " << x << "," << y;
-            EXPECT_NEAR(int(pixels.Row(y)[x] >> 8 & 0xFF), int(expected >> 8 & 0xFF), 2) << type << " " << x << "," << y;
-            EXPECT_EQ(pixels.Row(y)[x] >> 24, 0xFFu) << type;
+            EXPECT_NEAR(int(pixels.Pixel(x, y) >> 16 & 0xFF), int(expected >> 16 & 0xFF), 2) << type << " " << x << "," << y;
+            EXPECT_NEAR(int(pixels.Pixel(x, y) >> 8 & 0xFF), int(expected >> 8 & 0xFF), 2) << type << " " << x << "," << y;
+            EXPECT_EQ(pixels.Pixel(x, y) >> 24, 0xFFu) << type;
         }
     }
 }

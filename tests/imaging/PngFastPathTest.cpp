@@ -185,9 +185,9 @@ std::vector<Case> Variants()
     const Bytes half1(stream.begin(), stream.begin() + 5);
     const Bytes half2(stream.begin() + 5, stream.end());
     return {
-        {"tRNS makes a colour transparent", Png(rgb, {Chunk("tRNS", colour), idat, End()}), true},
-        {"tRNS colour and its near neighbours", Png(near, {Chunk("tRNS", {0, 10, 0, 20, 0, 30}), nearIdat, End()}), true},
-        {"tRNS naming no pixel's colour", Png(rgb, {Chunk("tRNS", {0, 1, 0, 2, 0, 3}), idat, End()}), true},
+        {"tRNS makes a colour transparent", Png(rgb, {Chunk("tRNS", colour), idat, End()}), false},
+        {"tRNS colour and its near neighbours", Png(near, {Chunk("tRNS", {0, 10, 0, 20, 0, 30}), nearIdat, End()}), false},
+        {"tRNS naming no pixel's colour", Png(rgb, {Chunk("tRNS", {0, 1, 0, 2, 0, 3}), idat, End()}), false},
         {"tRNS sample over 255", Png(rgb, {Chunk("tRNS", {1, rows[1], 0, rows[2], 0, rows[3]}), idat, End()}), false},
         {"tRNS of the wrong length", Png(rgb, {Chunk("tRNS", {0, 1, 0, 2}), idat, End()}), false},
         {"tRNS twice", Png(rgb, {Chunk("tRNS", colour), Chunk("tRNS", {0, 1, 0, 2, 0, 3}), idat, End()}), false},

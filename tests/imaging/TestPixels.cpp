@@ -18,8 +18,10 @@ std::string HexPixels(const std::vector<std::uint32_t>& pixels, int width)
 
 std::string HexPixels(const clipview::PixelBuffer& pixels)
 {
-    const std::uint32_t* first = pixels.Data();
-    const std::vector<std::uint32_t> words(first, first + std::size_t(pixels.Width()) * pixels.Height());
+    std::vector<std::uint32_t> words;
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x)
+            words.push_back(pixels.Pixel(x, y));
     return HexPixels(words, pixels.Width());
 }
 

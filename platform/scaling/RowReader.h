@@ -1,0 +1,34 @@
+// Gives the scaler a picture's rows as 0xAARRGGBB words, whatever format the picture is in.
+#pragma once
+
+#include "PixelBuffer.h"
+#include "PixelRows.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace clipview {
+
+class RowReader {
+public:
+    // Keeps a reference to picture, which must outlive the reader.
+    explicit RowReader(const PixelBuffer& picture);
+
+    // Row y as words. Argb32 rows are read where they lie; byte rows are converted into one of two
+    // row buffers, picked by slot, so two rows can be held at once. Valid until that slot is read again.
+    const std::uint32_t* Read(int y, int slot);
+
+    // How the words' colours stand to their alpha: opaque pictures count as premultiplied, which
+    // saves the scaler the multiplying. argbAlpha is what the caller knows of Argb32 words.
+    SourceAlpha Alpha(SourceAlpha argbAlpha) const;
+
+private:
+    const PixelBuffer& picture_;
+    std::vector<std::uint32_t> converted_[2];
+};
+
+// Converts R G B bytes to opaque words, and R G B A bytes to straight words.
+void RgbToWords(const std::uint8_t* samples, std::uint32_t* words, int count);
+void RgbaToWords(const std::uint8_t* samples, std::uint32_t* words, int count);
+
+} // namespace clipview
