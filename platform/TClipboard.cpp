@@ -43,7 +43,8 @@ THandle TClipboard::ReadBitmap()
         if (!data)
             continue;
         try {
-            clipview::PixelBuffer pixels = clipview::DecodeImage(type, *data);
+            // The bytes are dropped after decoding, so the decoder may work within them.
+            clipview::PixelBuffer pixels = clipview::DecodeImage(type, std::span<std::uint8_t>(*data));
             bitmaps_.emplace(++lastHandle_, std::move(pixels));
             return lastHandle_;
         } catch (const EInvalidGraphic&) {

@@ -1,9 +1,11 @@
 #include "Measures.h"
 
+#include "HugeBlock.h"
 #include "Placement.h"
 #include "PictureRows.h"
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -65,6 +67,21 @@ std::optional<double> Measures::Launch(const Program& program)
     return Milliseconds(*painted - start);
 }
 
+namespace {
+
+// These virtual machines give memory freed a few seconds ago back to their host, and touching it
+// again costs about fifteen times what recently used memory does. Which program meets that
+// depends only on what ran before it, so before each timed click every program is handed the
+// same warm memory, as a desktop's always is.
+void WarmFreeMemory()
+{
+    constexpr std::size_t kBytes = std::size_t{512} << 20;
+    HugeBlock block(kBytes);
+    std::memset(block.Data(), 1, kBytes);
+}
+
+} // namespace
+
 std::optional<double> Measures::TimeResize(xcb_window_t window, WindowSize size,
                                            int pictureWidth, int pictureHeight)
 {
@@ -93,6 +110,7 @@ ClickSession Measures::Click(const Program& program, int pictureWidth, int pictu
     std::this_thread::sleep_for(150ms);
     if (screen_.Pixel(kProbeX, kProbeY) == kProbeColour)
         throw std::runtime_error("the probe colour is on screen before the click");
+    WarmFreeMemory();
     const auto clicked = screen_.Click(kButtonMiddleX, kButtonMiddleY);
     const auto shown = screen_.WaitForPixel(kProbeX, kProbeY, kProbeColour, clicked + 60s);
     if (!shown) {

@@ -21,7 +21,9 @@ bool SameType(std::string_view a, std::string_view b)
     return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-PixelBuffer DecodeByType(std::string_view mimeType, std::span<const std::uint8_t> bytes)
+// Byte is const where the bytes must stay as given; PNG data may otherwise be joined in place.
+template <typename Byte>
+PixelBuffer DecodeByType(std::string_view mimeType, std::span<Byte> bytes)
 {
     if (SameType(mimeType, "image/png"))
         return DecodePng(bytes);
@@ -65,6 +67,20 @@ void MakeOpaqueIfAlphaIsZero(PixelBuffer& pixels)
         });
 }
 
+template <typename Byte>
+PixelBuffer Decode(std::string_view mimeType, std::span<Byte> bytes)
+{
+    try {
+        if (bytes.empty())
+            throw EInvalidGraphic("the data is empty");
+        PixelBuffer pixels = DecodeByType(mimeType, bytes);
+        MakeOpaqueIfAlphaIsZero(pixels);
+        return pixels;
+    } catch (const EInvalidGraphic& cause) {
+        throw EInvalidGraphic("Cannot decode the " + std::string(mimeType) + " data: " + cause.Message(), cause);
+    }
+}
+
 } // namespace
 
 const std::vector<std::string>& ClipboardImageTypes()
@@ -77,15 +93,12 @@ const std::vector<std::string>& ClipboardImageTypes()
 
 PixelBuffer DecodeImage(std::string_view mimeType, std::span<const std::uint8_t> bytes)
 {
-    try {
-        if (bytes.empty())
-            throw EInvalidGraphic("the data is empty");
-        PixelBuffer pixels = DecodeByType(mimeType, bytes);
-        MakeOpaqueIfAlphaIsZero(pixels);
-        return pixels;
-    } catch (const EInvalidGraphic& cause) {
-        throw EInvalidGraphic("Cannot decode the " + std::string(mimeType) + " data: " + cause.Message(), cause);
-    }
+    return Decode(mimeType, bytes);
+}
+
+PixelBuffer DecodeImage(std::string_view mimeType, std::span<std::uint8_t> bytes)
+{
+    return Decode(mimeType, bytes);
 }
 
 } // namespace clipview

@@ -135,6 +135,13 @@ PixelBuffer DecodePng(std::span<const std::uint8_t> bytes)
     return DecodePngWithLibpng(bytes);
 }
 
+PixelBuffer DecodePng(std::span<std::uint8_t> bytes)
+{
+    if (std::optional<PixelBuffer> pixels = DecodePngFast(bytes))
+        return std::move(*pixels);
+    return DecodePngWithLibpng(bytes);
+}
+
 PixelBuffer DecodePngWithLibpng(std::span<const std::uint8_t> bytes)
 {
     CheckChunkLengths(bytes);

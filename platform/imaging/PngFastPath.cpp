@@ -2,46 +2,18 @@
 // memory, then unfilters the rows where they lie.
 #include "PngFastPath.h"
 
+#include "ImageDataJoin.h"
 #include "PngLayout.h"
 #include "PngRows.h"
 
-#include <algorithm>
 #include <cstring>
 #include <libdeflate.h>
 #include <memory>
-#include <sys/mman.h>
 #include <vector>
 
 namespace clipview {
 
 namespace {
-
-// Memory for the joined image data, in huge pages like PixelBuffer's: a photo's runs to 70 MB
-// and more, and fresh small pages cost more to touch than to fill.
-class ScratchBlock {
-public:
-    explicit ScratchBlock(std::size_t size) : size_(size)
-    {
-        void* memory = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED)
-            return;
-        madvise(memory, size_, MADV_HUGEPAGE);
-        data_ = static_cast<std::uint8_t*>(memory);
-    }
-    ~ScratchBlock()
-    {
-        if (data_ != nullptr)
-            munmap(data_, size_);
-    }
-    ScratchBlock(const ScratchBlock&) = delete;
-    ScratchBlock& operator=(const ScratchBlock&) = delete;
-
-    std::uint8_t* Data() const { return data_; } // nullptr when the memory was not there
-
-private:
-    std::uint8_t* data_ = nullptr;
-    std::size_t size_;
-};
 
 // zlib, under libpng, keeps only the history the stream's header states and refuses a distance
 // beyond it, where libdeflate allows 32 KB always. Both agree when the whole picture fits.
@@ -68,25 +40,6 @@ bool Inflate(std::span<const std::uint8_t> stream, std::uint8_t* rows, std::size
            && consumed == stream.size();
 }
 
-// Inflates the IDAT chunks' data, joined into one stream when there are several.
-bool InflateImageData(const PngLayout& layout, std::uint8_t* rows, std::size_t size)
-{
-    if (layout.imageData.size() == 1)
-        return Inflate(layout.imageData.front(), rows, size);
-    std::size_t joinedSize = 0;
-    for (std::span<const std::uint8_t> part : layout.imageData)
-        joinedSize += part.size();
-    ScratchBlock joined(std::max<std::size_t>(joinedSize, 1));
-    if (joined.Data() == nullptr)
-        return false;
-    std::size_t at = 0;
-    for (std::span<const std::uint8_t> part : layout.imageData) {
-        std::memcpy(joined.Data() + at, part.data(), part.size());
-        at += part.size();
-    }
-    return Inflate({joined.Data(), joinedSize}, rows, size);
-}
-
 // Undoes each row's filter where it lies, against the row above it, already undone.
 bool UnfilterRows(const PngLayout& layout, PixelBuffer& pixels)
 {
@@ -101,19 +54,45 @@ bool UnfilterRows(const PngLayout& layout, PixelBuffer& pixels)
     return true;
 }
 
+// The picture when the stream inflates to exactly its rows and every row's filter is known.
+std::optional<PixelBuffer> DecodeStream(const PngLayout& layout, std::span<const std::uint8_t> stream)
+{
+    // The inflated rows are the picture: each row's filter type lands in the byte kept ahead of it.
+    PixelBuffer pixels(layout.width, layout.height, layout.bytesPerPixel == 3 ? PixelFormat::Rgb24 : PixelFormat::Rgba32);
+    if (!Inflate(stream, pixels.Bytes(), pixels.ByteSize()) || !UnfilterRows(layout, pixels))
+        return std::nullopt;
+    return pixels;
+}
+
+// The layout of a picture the fast path reads, its size checked before anything is copied.
+std::optional<PngLayout> CheckedLayout(std::span<const std::uint8_t> bytes)
+{
+    std::optional<PngLayout> layout = ReadPngLayout(bytes);
+    if (layout)
+        CheckPictureSize(layout->width, layout->height);
+    return layout;
+}
+
 } // namespace
 
 std::optional<PixelBuffer> DecodePngFast(std::span<const std::uint8_t> bytes)
 {
-    const std::optional<PngLayout> layout = ReadPngLayout(bytes);
+    const std::optional<PngLayout> layout = CheckedLayout(bytes);
     if (!layout)
         return std::nullopt;
-    CheckPictureSize(layout->width, layout->height);
-    // The inflated rows are the picture: each row's filter type lands in the byte kept ahead of it.
-    PixelBuffer pixels(layout->width, layout->height,
-                       layout->bytesPerPixel == 3 ? PixelFormat::Rgb24 : PixelFormat::Rgba32);
-    if (!InflateImageData(*layout, pixels.Bytes(), pixels.ByteSize()) || !UnfilterRows(*layout, pixels))
+    const CopiedImageData joined(*layout);
+    return joined.Stream() ? DecodeStream(*layout, *joined.Stream()) : std::nullopt;
+}
+
+std::optional<PixelBuffer> DecodePngFast(std::span<std::uint8_t> bytes)
+{
+    const std::optional<PngLayout> layout = CheckedLayout(bytes);
+    if (!layout)
         return std::nullopt;
+    ImageDataJoinedInPlace joined(*layout, bytes);
+    std::optional<PixelBuffer> pixels = DecodeStream(*layout, joined.Stream());
+    if (pixels)
+        joined.Keep();
     return pixels;
 }
 

@@ -23,9 +23,12 @@ public:
     // A buffer holding exactly these bytes.
     static Bytes CopyOf(std::span<const std::uint8_t> bytes);
 
+    std::uint8_t* data() { return data_; }
     const std::uint8_t* data() const { return data_; }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
+    std::uint8_t* begin() { return data_; }
+    std::uint8_t* end() { return data_ + size_; }
     const std::uint8_t* begin() const { return data_; }
     const std::uint8_t* end() const { return data_ + size_; }
     std::size_t Limit() const { return limit_; }

@@ -5,6 +5,7 @@
 #include "PngFastPath.h"
 #include "TestPixels.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -119,7 +120,7 @@ struct Case {
 };
 
 // Whether the fast path decided: it decoded the picture or refused its size.
-bool FastPathDecides(const Bytes& png)
+bool FastPathDecides(std::span<const std::uint8_t> png)
 {
     try {
         return clipview::DecodePngFast(png).has_value();
@@ -128,9 +129,29 @@ bool FastPathDecides(const Bytes& png)
     }
 }
 
+PixelBuffer DecodeConst(std::span<const std::uint8_t> png)
+{
+    return clipview::DecodePng(png);
+}
+
+// Decodes a copy, joining split image data within it; when the fast path leaves the picture to
+// libpng, libpng must find the bytes as they were.
+PixelBuffer DecodeInPlace(std::span<const std::uint8_t> png)
+{
+    Bytes copy(png.begin(), png.end());
+    const bool declined = !FastPathDecides(png);
+    PixelBuffer pixels = clipview::DecodePng(std::span<std::uint8_t>(copy));
+    if (declined) {
+        EXPECT_TRUE(std::ranges::equal(copy, png)) << "the bytes were not put back";
+    }
+    return pixels;
+}
+
 void ExpectSameAsLibpng(const Case& c)
 {
-    EXPECT_EQ(Outcome(clipview::DecodePng, c.png), Outcome(clipview::DecodePngWithLibpng, c.png)) << c.description;
+    const std::string libpng = Outcome(clipview::DecodePngWithLibpng, c.png);
+    EXPECT_EQ(Outcome(DecodeConst, c.png), libpng) << c.description;
+    EXPECT_EQ(Outcome(DecodeInPlace, c.png), libpng) << c.description << ", joined in place";
     EXPECT_EQ(FastPathDecides(c.png), c.fast) << c.description;
 }
 
@@ -194,6 +215,9 @@ std::vector<Case> Variants()
         {"tRNS after IDAT", Png(rgb, {idat, Chunk("tRNS", colour), End()}), false},
         {"tRNS on rgba", Png(rgba, {Chunk("tRNS", colour), Chunk("IDAT", Deflate(Rows(rgba))), End()}), false},
         {"IDAT split in two", Png(rgb, {Chunk("IDAT", half1), Chunk("IDAT", half2), End()}), true},
+        {"IDAT split in three, an empty one between", Png(rgb, {Chunk("IDAT", half1), Chunk("IDAT", {}), Chunk("IDAT", half2), End()}), true},
+        {"IDAT split in two, bad adler32", Png(rgb, {Chunk("IDAT", half1), Chunk("IDAT", Flip(half2, half2.size() - 1)), End()}), false},
+        {"IDAT split in two, bytes after the zlib stream", Png(rgb, {Chunk("IDAT", half1), Chunk("IDAT", Append(half2, {0})), End()}), false},
         {"IDAT split by another chunk", Png(rgb, {Chunk("IDAT", half1), Chunk("tEXt", {'a', 0}), Chunk("IDAT", half2), End()}), false},
         {"empty IDAT first", Png(rgb, {Chunk("IDAT", {}), idat, End()}), true},
         {"ancillary chunks before and after", Png(rgb, {Chunk("gAMA", BigEndian32(45455)), idat, Chunk("tEXt", {'a', 0}), End()}), true},
