@@ -1,9 +1,9 @@
 // The connection to the window system, and the last guard of the message loop.
 #include "WindowSystem.h"
 
+#include "WindowIcon.h"
+
 #include <QApplication>
-#include <QIcon>
-#include <QFile>
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,8 +84,7 @@ void OpenWindowSystem()
     static_cast<void>(lifetime);
     QGuiApplication::setDesktopFileName("clipview");
     QApplication::setQuitOnLastWindowClosed(false);
-    if (QFile::exists(":/MAINICON"))
-        QApplication::setWindowIcon(QIcon(":/MAINICON"));
+    SetWindowIconFromResource();
 }
 
 void CloseWindowSystem()

@@ -102,6 +102,21 @@ QRect WindowGeometry(WindowId window)
     return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
 }
 
+std::vector<QSize> WindowIconSizes(WindowId window)
+{
+    // The property is width, height and that many pixels, for each size; -len is in bytes.
+    const std::string text =
+        RunCommand({"/usr/bin/xprop", "-id", Id(window), "-len", "4000000", "-notype", "32c", "_NET_WM_ICON"}).output;
+    std::vector<long> values;
+    const std::regex number(R"(\d+)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
+        values.push_back(std::stol(it->str()));
+    std::vector<QSize> sizes;
+    for (std::size_t at = 0; at + 2 <= values.size(); at += 2 + std::size_t(values[at] * values[at + 1]))
+        sizes.emplace_back(int(values[at]), int(values[at + 1]));
+    return sizes;
+}
+
 std::optional<WindowId> TransientFor(WindowId window)
 {
     const std::string text = RunCommand({"/usr/bin/xprop", "-id", Id(window), "WM_TRANSIENT_FOR"}).output;

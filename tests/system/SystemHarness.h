@@ -36,6 +36,8 @@ bool WaitUntilNoWindow(const std::string& name, std::chrono::seconds limit = 10s
 
 // Position on the screen and client size, as the X server reports them.
 QRect WindowGeometry(WindowId window);
+// The sizes of the icon the window offers the desktop, in the order given.
+std::vector<QSize> WindowIconSizes(WindowId window);
 std::optional<WindowId> TransientFor(WindowId window);
 
 void Click(WindowId window, QPoint point);

@@ -1,4 +1,4 @@
-// The main window at start: its caption, client size and buttons, and a real close request
+// The main window at start: its caption, client size, icon and buttons, and a real close request
 // ending the process with 0.
 #include "ClipviewWindow.h"
 #include "PixelChecks.h"
@@ -47,6 +47,9 @@ TEST(MainWindow, OpensWithItsLayoutAndEndsWithZeroOnClose)
                 dark += qGray(shot.pixel(x, y)) < 80;
         EXPECT_GT(dark, 100) << button.name << " has no caption drawn";
     }
+
+    const std::vector<QSize> iconSizes = {{256, 256}, {48, 48}, {32, 32}, {24, 24}, {16, 16}};
+    EXPECT_EQ(WindowIconSizes(program.Window()), iconSizes) << "the window offers every size of its icon";
 
     EXPECT_TRUE(program.Process().Running());
     EXPECT_TRUE(ClosesWithZero(program));

@@ -1,0 +1,46 @@
+// Decodes the embedded icon ourselves: handing Qt the file makes it load every image plugin to
+// find which reads it, which shows in the program's start-up time.
+#include "WindowIcon.h"
+
+#include "../Exception.h"
+#include "../imaging/IconDecoder.h"
+#include "Resources.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+namespace clipview::qt {
+
+namespace {
+
+QImage ToImage(const PixelBuffer& pixels)
+{
+    const QImage::Format format = pixels.Format() == PixelFormat::Rgb24    ? QImage::Format_RGB888
+                                  : pixels.Format() == PixelFormat::Rgba32 ? QImage::Format_RGBA8888
+                                                                           : QImage::Format_ARGB32;
+    // The view borrows the pixels; copy() gives the icon memory of its own.
+    const QImage view(pixels.RowBytes(0), pixels.Width(), pixels.Height(), qsizetype(pixels.Stride()), format);
+    return view.copy();
+}
+
+} // namespace
+
+void SetWindowIconFromResource()
+{
+    const std::optional<std::string> file = ReadResource("MAINICON");
+    if (!file)
+        return;
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file->data()), file->size());
+    QIcon icon;
+    try {
+        for (const PixelBuffer& image : DecodeIcon(bytes))
+            icon.addPixmap(QPixmap::fromImage(ToImage(image)));
+    } catch (const EInvalidGraphic&) {
+        return;
+    }
+    QApplication::setWindowIcon(icon);
+}
+
+} // namespace clipview::qt

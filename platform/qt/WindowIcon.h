@@ -1,0 +1,10 @@
+// The windows' icon, from the icon file embedded as MAINICON.
+#pragma once
+
+namespace clipview::qt {
+
+// Gives every window of the program the embedded icon, at each size the file holds. Without
+// the resource, or with a damaged one, windows keep the desktop's default icon.
+void SetWindowIconFromResource();
+
+} // namespace clipview::qt
