@@ -32,6 +32,17 @@ PixelBuffer::PixelBuffer(int width, int height, PixelFormat format) : width_(wid
     memory_ = std::unique_ptr<std::uint8_t[], Release>(static_cast<std::uint8_t*>(memory), Release{bytes});
 }
 
+PixelBuffer PixelBuffer::Reshaped(PixelBuffer old, int width, int height)
+{
+    CheckPictureSize(width, height);
+    if (old.Empty() || old.memory_.get_deleter().bytes < std::size_t(width) * std::size_t(height) * 4)
+        return PixelBuffer(width, height);
+    old.width_ = width;
+    old.height_ = height;
+    old.format_ = PixelFormat::Argb32;
+    return old;
+}
+
 std::size_t PixelBuffer::Stride() const
 {
     switch (format_) {

@@ -27,6 +27,11 @@ public:
     // Throws EInvalidGraphic when the size is not positive or over the limits above.
     PixelBuffer(int width, int height, PixelFormat format = PixelFormat::Argb32);
 
+    // An Argb32 buffer of width x height in old's memory when that holds enough, else in new
+    // memory; the pixels are left as they were. A live resize scales to a new size every frame,
+    // and touching fresh pages costs more than the scaling.
+    static PixelBuffer Reshaped(PixelBuffer old, int width, int height);
+
     int Width() const { return width_; }
     int Height() const { return height_; }
     PixelFormat Format() const { return format_; }

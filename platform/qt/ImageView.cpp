@@ -69,8 +69,7 @@ const PixelBuffer& ImageView::ScaledTo(const PixelBuffer& picture, int width, in
     }
     if (scaler_ == nullptr)
         scaler_ = std::make_unique<PictureScaler>(picture);
-    scaled_ = PixelBuffer();
-    scaled_ = scaler_->Scale(width, height);
+    scaled_ = scaler_->Scale(width, height, std::move(scaled_));
     return scaled_;
 }
 

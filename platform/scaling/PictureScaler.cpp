@@ -25,15 +25,15 @@ PixelBuffer ScalePicture(const PixelBuffer& source, int width, int height)
 
 PictureScaler::PictureScaler(const PixelBuffer& source) : source_(source), pyramid_(source) {}
 
-PixelBuffer PictureScaler::Scale(int width, int height) const
+PixelBuffer PictureScaler::Scale(int width, int height, PixelBuffer reuse) const
 {
     CheckRequest(source_, width, height);
     for (int level = pyramid_.LevelCount(); level >= 1; --level) {
         const PixelBuffer& copy = pyramid_.Level(level);
         if (copy.Width() >= width && copy.Height() >= height)
-            return Resampler(copy, SourceAlpha::Premultiplied, width, height).Run();
+            return Resampler(copy, SourceAlpha::Premultiplied, width, height).Run(std::move(reuse));
     }
-    return Resampler(source_, SourceAlpha::Straight, width, height).Run();
+    return Resampler(source_, SourceAlpha::Straight, width, height).Run(std::move(reuse));
 }
 
 } // namespace clipview

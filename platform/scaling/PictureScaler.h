@@ -21,7 +21,8 @@ public:
     // Keeps a reference to source, which must outlive the scaler.
     explicit PictureScaler(const PixelBuffer& source);
 
-    PixelBuffer Scale(int width, int height) const;
+    // The result lands in reuse's memory when that is large enough: pass the last result back.
+    PixelBuffer Scale(int width, int height, PixelBuffer reuse = {}) const;
 
 private:
     const PixelBuffer& source_;

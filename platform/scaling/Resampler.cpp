@@ -75,9 +75,9 @@ Resampler::Resampler(const PixelBuffer& source, SourceAlpha alpha, int width, in
 }
 
 // The program has one thread, the user-interface thread; scaling runs on it like everything else.
-PixelBuffer Resampler::Run() const
+PixelBuffer Resampler::Run(PixelBuffer reuse) const
 {
-    PixelBuffer target(columns_.TargetSize(), rows_.TargetSize());
+    PixelBuffer target = PixelBuffer::Reshaped(std::move(reuse), columns_.TargetSize(), rows_.TargetSize());
     RunRows(target, 0, target.Height());
     return target;
 }

@@ -14,8 +14,8 @@ public:
     // Keeps a reference to source, which must outlive Run(). alpha tells how Argb32 sources stand.
     Resampler(const PixelBuffer& source, SourceAlpha alpha, int width, int height);
 
-    // The premultiplied result, exactly width x height.
-    PixelBuffer Run() const;
+    // The premultiplied result, exactly width x height, in reuse's memory when it is large enough.
+    PixelBuffer Run(PixelBuffer reuse = {}) const;
 
 private:
     void RunRows(PixelBuffer& target, int begin, int end) const;

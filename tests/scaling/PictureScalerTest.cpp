@@ -77,5 +77,27 @@ TEST(PictureScaler, UniformPictureStaysExactlyUniform)
     }
 }
 
+// A live resize hands each result back for the next: sizes that fit land in the same memory,
+// larger ones in new memory, and every pixel is written either way.
+TEST(PictureScaler, ReusedMemoryGivesTheSameResult)
+{
+    const Size targets[] = {{30, 20}, {12, 7}, {29, 21}, {40, 28}, {3, 2}, {40, 28}};
+    const PixelBuffer source = MakeRandomPicture(64, 48, 5);
+    const PictureScaler scaler(source);
+    PixelBuffer last = scaler.Scale(31, 21);
+    std::size_t largest = std::size_t(31) * 21;
+    for (const Size& target : targets) {
+        const std::uint8_t* before = last.Bytes();
+        const bool fits = std::size_t(target.width) * std::size_t(target.height) <= largest;
+        last = scaler.Scale(target.width, target.height, std::move(last));
+        largest = std::max(largest, std::size_t(target.width) * std::size_t(target.height));
+        EXPECT_EQ(last.Bytes() == before, fits) << "to " << target.width << "x" << target.height;
+        ASSERT_EQ(last.Width(), target.width);
+        ASSERT_EQ(last.Height(), target.height);
+        EXPECT_EQ(LargestDifference(last, scaler.Scale(target.width, target.height)), 0)
+            << "to " << target.width << "x" << target.height;
+    }
+}
+
 } // namespace
 } // namespace clipview
