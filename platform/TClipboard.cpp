@@ -5,6 +5,8 @@
 #include "imaging/ImageDecoder.h"
 #include "qt/ClipboardSource.h"
 
+#include <malloc.h>
+
 TClipboard::TClipboard() = default;
 TClipboard::~TClipboard() = default;
 
@@ -22,6 +24,9 @@ void TClipboard::Close()
         return;
     bitmaps_.clear();
     source_.reset();
+    // A read leaves the heap with freed working memory between live blocks, which free() alone
+    // does not hand back; the window then holds little more than its picture.
+    malloc_trim(0);
 }
 
 THandle TClipboard::GetAsHandle(unsigned format)
