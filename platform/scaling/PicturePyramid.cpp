@@ -5,6 +5,7 @@
 #include "RowReader.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 
 namespace clipview {
 
@@ -55,23 +56,32 @@ PicturePyramid::PicturePyramid(const PixelBuffer& source)
     }
 }
 
-// lower holds the channel sums of rowCount rows of the level below, pixel by pixel.
+// lower holds the channel sums of rowCount rows of the level below, pixel by pixel: four 32-bit
+// channels each, so one SSE2 register holds a pixel. Each pixel of this level takes two of them.
 void PicturePyramid::AddRows(std::vector<Stage>& stages, int level, const std::vector<std::uint32_t>& lower,
                              int rowCount)
 {
     Stage& stage = stages[level];
-    for (std::size_t k = 0; k < stage.sums.size(); ++k)
-        stage.sums[k] += lower[k + (k & ~std::size_t{3})] + lower[k + (k & ~std::size_t{3}) + 4];
+    auto* sums = reinterpret_cast<__m128i*>(stage.sums.data());
+    const auto* pairs = reinterpret_cast<const __m128i*>(lower.data());
+    const std::size_t width = stage.sums.size() / 4;
+    for (std::size_t i = 0; i < width; ++i) {
+        const __m128i pair = _mm_add_epi32(_mm_loadu_si128(pairs + 2 * i), _mm_loadu_si128(pairs + 2 * i + 1));
+        _mm_storeu_si128(sums + i, _mm_add_epi32(_mm_loadu_si128(sums + i), pair));
+    }
     stage.rowsAdded += rowCount;
     if (stage.rowsAdded < 2)
         return;
+    // Each sum covers 4^level source pixels; the rounded average of each channel is packed back
+    // into a byte, channel 0 lowest, as the words hold them.
     const int shift = 2 * level;
-    const std::uint32_t half = std::uint32_t{1} << (shift - 1);
+    const __m128i half = _mm_set1_epi32(1 << (shift - 1));
+    const __m128i count = _mm_cvtsi32_si128(shift);
     std::uint32_t* row = levels_[level - 1].Row(stage.rowsWritten++);
-    for (std::size_t i = 0; i < stage.sums.size() / 4; ++i) {
-        const std::uint32_t* sum = stage.sums.data() + 4 * i;
-        row[i] = (sum[0] + half) >> shift | (sum[1] + half) >> shift << 8 | (sum[2] + half) >> shift << 16
-                 | (sum[3] + half) >> shift << 24;
+    for (std::size_t i = 0; i < width; ++i) {
+        const __m128i average = _mm_srl_epi32(_mm_add_epi32(_mm_loadu_si128(sums + i), half), count);
+        const __m128i words = _mm_packs_epi32(average, average);
+        row[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
     }
     if (level + 1 < static_cast<int>(stages.size()))
         AddRows(stages, level + 1, stage.sums, 1);
