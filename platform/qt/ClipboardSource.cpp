@@ -1,8 +1,10 @@
-// The clipboard's bytes from our X11 transfer or from Qt.
+// The clipboard's bytes from our own X11 or Wayland reading, or from Qt's.
 #include "ClipboardSource.h"
 
 #include "../Exception.h"
+#include "../wayland/SelectionOffers.h"
 #include "../x11/SelectionReader.h"
+#include "WaylandClipboard.h"
 #include "WindowSystem.h"
 
 #include <QClipboard>
@@ -29,7 +31,7 @@ private:
     x11::SelectionReader reader_;
 };
 
-// Elsewhere (Wayland) Qt reads each type itself and gives up after a second of silence.
+// Elsewhere Qt reads each type itself and gives up after a second of silence.
 class QtClipboardSource : public ClipboardSource {
 public:
     std::vector<std::string> OfferedAmong(const std::vector<std::string>& candidates) override
@@ -55,6 +57,31 @@ public:
     }
 };
 
+// Wayland: the selection as our own data device sees it, read through a pipe of our own in
+// large chunks. Qt's reading stays behind it for compositors that treat a second data device
+// differently: one may tell it nothing, and weston sends the data only for the offer it made
+// last, which is Qt's, and closes our pipe empty.
+class WaylandClipboardSource : public ClipboardSource {
+public:
+    explicit WaylandClipboardSource(wayland::SelectionOffers& selection) : selection_(selection) {}
+
+    std::vector<std::string> OfferedAmong(const std::vector<std::string>& candidates) override
+    {
+        std::vector<std::string> offered = selection_.OfferedAmong(candidates);
+        return offered.empty() ? qt_.OfferedAmong(candidates) : offered;
+    }
+    std::optional<x11::Bytes> Read(std::string_view type) override
+    {
+        if (std::optional<x11::Bytes> bytes = selection_.Read(type))
+            return bytes;
+        return qt_.Read(type);
+    }
+
+private:
+    wayland::SelectionOffers& selection_;
+    QtClipboardSource qt_;
+};
+
 } // namespace
 
 std::unique_ptr<ClipboardSource> OpenClipboardSource()
@@ -62,6 +89,8 @@ std::unique_ptr<ClipboardSource> OpenClipboardSource()
     qt::OpenWindowSystem();
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         return std::make_unique<X11ClipboardSource>();
+    if (wayland::SelectionOffers* selection = qt::WaylandSelection())
+        return std::make_unique<WaylandClipboardSource>(*selection);
     return std::make_unique<QtClipboardSource>();
 }
 

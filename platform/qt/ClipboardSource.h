@@ -1,4 +1,4 @@
-// Where the clipboard's bytes come from: our own X11 transfer, or Qt's reading elsewhere.
+// Where the clipboard's bytes come from: our own X11 or Wayland reading, or Qt's elsewhere.
 #pragma once
 
 #include "../x11/Bytes.h"

@@ -1,6 +1,7 @@
 // The connection to the window system, and the last guard of the message loop.
 #include "WindowSystem.h"
 
+#include "WaylandClipboard.h"
 #include "WindowIcon.h"
 
 #include <QApplication>
@@ -85,10 +86,12 @@ void OpenWindowSystem()
     QGuiApplication::setDesktopFileName("clipview");
     QApplication::setQuitOnLastWindowClosed(false);
     SetWindowIconFromResource();
+    StartWaylandSelection();
 }
 
 void CloseWindowSystem()
 {
+    StopWaylandSelection();
     application.reset();
 }
 
