@@ -1,15 +1,18 @@
-// The program on a real Wayland compositor: a PNG that wl-copy owns is shown by "Show pictures"
-// where the placement rule puts it, and an empty clipboard brings up the message box.
+// The program on real Wayland compositors: a PNG that wl-copy owns is shown by "Show pictures"
+// where the placement rule puts it, read through the program's own data device where the
+// compositor serves it and through Qt's where it does not, and an empty clipboard brings up the
+// message box.
 #include "ClipviewWindow.h"
 #include "PictureFiles.h"
 #include "PixelChecks.h"
 #include "Placement.h"
 #include "ScreenSearch.h"
-#include "WestonSession.h"
+#include "CompositorSession.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <ostream>
 #include <regex>
 #include <thread>
@@ -37,16 +40,16 @@ bool IsPictureColour(QRgb pixel)
 
 // A Wayland client receives the selection only while it has the keyboard focus, and wl-copy and
 // wl-paste take the focus for a moment themselves: a click on an empty part gives it back.
-void FocusProgram(const WestonSession& weston, QRect client)
+void FocusProgram(const CompositorSession& compositor, QRect client)
 {
-    weston.Click(client.bottomLeft() + QPoint(20, -20));
+    compositor.Click(client.bottomLeft() + QPoint(20, -20));
 }
 
-bool WaitForOffer(const WestonSession& weston, const std::string& type)
+bool WaitForOffer(const CompositorSession& compositor, const std::string& type)
 {
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (weston.RunClient({"/usr/bin/wl-paste", "--list-types"}).output.find(type) != std::string::npos)
+        if (compositor.RunClient({"/usr/bin/wl-paste", "--list-types"}).output.find(type) != std::string::npos)
             return true;
         std::this_thread::sleep_for(200ms);
     }
@@ -62,18 +65,45 @@ bool LogShowsBox(const std::string& log)
     return std::regex_search(log, std::regex("xdg_toplevel@" + titled[1].str() + R"(\.set_parent\(xdg_toplevel@\d+\))"));
 }
 
+// Which data device's offers the program read the picture through, from its protocol log: Qt
+// makes its device first, ours comes second.
+struct Reads {
+    int ours = 0;
+    int qts = 0;
+};
+
+Reads PictureReads(const std::string& log)
+{
+    const std::regex event(R"(get_data_device\(new id wl_data_device@(\d+))"
+                           R"(|wl_data_device@(\d+)\.data_offer\(new id wl_data_offer@(\d+)\))"
+                           R"(|-> wl_data_offer@(\d+)\.receive\("image/png")");
+    std::vector<std::string> devices;
+    std::map<std::string, std::string> deviceOfOffer;
+    Reads reads;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), event); it != std::sregex_iterator(); ++it) {
+        const std::smatch& match = *it;
+        if (match[1].matched)
+            devices.push_back(match[1]);
+        else if (match[2].matched)
+            deviceOfOffer[match[3]] = match[2];
+        else if (devices.size() == 2)
+            ++(deviceOfOffer[match[4]] == devices[1] ? reads.ours : reads.qts);
+    }
+    return reads;
+}
+
 struct Started {
     QRect client;
     QImage shot;
 };
 
 // Waits until the main window with both buttons is on the screen and the screen has settled:
-// weston activates a new window after mapping it, and Qt repaints its title bar for that.
-Started WaitForMainWindow(const WestonSession& weston)
+// the compositor activates a new window after mapping it, and Qt repaints its title bar for that.
+Started WaitForMainWindow(const CompositorSession& compositor)
 {
-    weston.ParkPointer();
+    compositor.ParkPointer();
     QImage previous;
-    const QImage shot = weston.WaitForShot([&previous](const QImage& s) {
+    const QImage shot = compositor.WaitForShot([&previous](const QImage& s) {
         const bool settled = s == previous && FindClientOrigin(s).has_value();
         previous = s;
         return settled;
@@ -82,13 +112,17 @@ Started WaitForMainWindow(const WestonSession& weston)
     return {origin ? QRect(*origin, kClientSize) : QRect(), shot};
 }
 
-TEST(WaylandClipboard, ShowsPngFromWlCopyScaledToFitAtTopLeft)
+class WaylandClipboardOn : public testing::TestWithParam<Compositor> {};
+
+TEST_P(WaylandClipboardOn, ShowsPngFromWlCopyScaledToFitAtTopLeft)
 {
     ScratchDir scratch;
-    WestonSession weston(scratch);
-    ASSERT_TRUE(weston.Ready()) << weston.Log();
-    ChildProcess program({CLIPVIEW_EXECUTABLE}, scratch / "clipview", weston.ClientEnvironment());
-    const Started start = WaitForMainWindow(weston);
+    CompositorSession compositor(scratch, GetParam());
+    ASSERT_TRUE(compositor.Ready()) << compositor.Log();
+    EnvironmentChanges environment = compositor.ClientEnvironment();
+    environment["WAYLAND_DEBUG"] = "1";
+    ChildProcess program({CLIPVIEW_EXECUTABLE}, scratch / "clipview", environment);
+    const Started start = WaitForMainWindow(compositor);
     ASSERT_TRUE(start.client.isValid()) << "no main window with its two buttons; stderr: " << program.Errors();
     const QColor face(start.shot.pixel(start.client.topLeft()));
     ASSERT_TRUE(BoundingBox(start.shot, start.client, IsPictureColour).isEmpty()) << "a picture before any click";
@@ -97,22 +131,21 @@ TEST(WaylandClipboard, ShowsPngFromWlCopyScaledToFitAtTopLeft)
     const QSize pictureSize(300, 170);
     const std::filesystem::path picture = scratch / "quadrants.png";
     systemtest::MakeQuadrantPicture(picture, pictureSize);
-    FocusProgram(weston, start.client);
+    FocusProgram(compositor, start.client);
     ChildProcess owner({"/bin/sh", "-c", "exec /usr/bin/wl-copy --foreground --type image/png < \"$0\"", picture.string()},
-                       scratch / "wl-copy", weston.ClientEnvironment());
-    ASSERT_TRUE(WaitForOffer(weston, "image/png")) << "wl-copy never offered the picture: " << owner.Errors();
-    FocusProgram(weston, start.client);
-    weston.Click(start.client.topLeft() + kShowButton.center());
-    weston.ParkPointer();
+                       scratch / "wl-copy", compositor.ClientEnvironment());
+    ASSERT_TRUE(WaitForOffer(compositor, "image/png")) << "wl-copy never offered the picture: " << owner.Errors();
+    FocusProgram(compositor, start.client);
+    compositor.Click(start.client.topLeft() + kShowButton.center());
+    compositor.ParkPointer();
 
     const PlacementRect place = PlacePicture(pictureSize.width(), pictureSize.height(), kClientSize.width(),
                                              kClientSize.height());
     const QRect expected(start.client.topLeft() + QPoint(place.left, place.top), QSize(place.width, place.height));
-    const QImage shot = weston.WaitForShot(
+    const QImage shot = compositor.WaitForShot(
         [&](const QImage& s) { return BoundingBox(s, start.client, IsPictureColour) == expected; });
     const QRect shown = BoundingBox(shot, start.client, IsPictureColour);
-    EXPECT_EQ(shown, expected) << "client area at " << start.client.x() << "," << start.client.y()
-                               << "; stderr: " << program.Errors();
+    EXPECT_EQ(shown, expected) << "client area at " << start.client.x() << "," << start.client.y();
 
     // Each corner of the picture on the screen holds its own quadrant's colour.
     EXPECT_TRUE(PixelIs(shot, expected.topLeft(), kQuadrantColours[0], 8)) << "top-left";
@@ -130,21 +163,34 @@ TEST(WaylandClipboard, ShowsPngFromWlCopyScaledToFitAtTopLeft)
     if (!right.isEmpty()) {
         EXPECT_TRUE(AreaIs(shot, right, face)) << "right of the picture";
     }
-    EXPECT_TRUE(program.Running()) << program.Errors();
+    EXPECT_TRUE(program.Running());
+
+    // Sway serves every offer: the picture came through our own pipe alone. Weston serves only
+    // the offer it made last, Qt's, and closes ours empty: Qt's reading took over.
+    const Reads reads = PictureReads(program.Errors());
+    EXPECT_GE(reads.ours, 1);
+    if (GetParam() == Compositor::Sway) {
+        EXPECT_EQ(reads.qts, 0);
+    } else {
+        EXPECT_GE(reads.qts, 1);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Compositors, WaylandClipboardOn, testing::Values(Compositor::Weston, Compositor::Sway),
+                         [](const testing::TestParamInfo<Compositor>& info) { return Name(info.param); });
 
 TEST(WaylandClipboard, EmptyClipboardGivesMessageBox)
 {
     ScratchDir scratch;
-    WestonSession weston(scratch);
-    ASSERT_TRUE(weston.Ready()) << weston.Log();
-    EnvironmentChanges environment = weston.ClientEnvironment();
+    CompositorSession compositor(scratch);
+    ASSERT_TRUE(compositor.Ready()) << compositor.Log();
+    EnvironmentChanges environment = compositor.ClientEnvironment();
     environment["WAYLAND_DEBUG"] = "1";
     // Nothing has been copied on this compositor: wl-paste agrees. It takes the keyboard focus for
     // a moment, so it asks before the program starts.
-    ASSERT_NE(weston.RunClient({"/usr/bin/wl-paste", "--list-types"}).status.code, 0);
+    ASSERT_NE(compositor.RunClient({"/usr/bin/wl-paste", "--list-types"}).status.code, 0);
     ChildProcess program({CLIPVIEW_EXECUTABLE}, scratch / "clipview", environment);
-    const Started start = WaitForMainWindow(weston);
+    const Started start = WaitForMainWindow(compositor);
     // The protocol log is long: the end of it holds what went wrong.
     const std::string log = program.Errors();
     ASSERT_TRUE(start.client.isValid()) << "no main window with its two buttons; stderr ends: "
@@ -152,8 +198,8 @@ TEST(WaylandClipboard, EmptyClipboardGivesMessageBox)
 
     // The window has had the focus since weston mapped it; a focus click here would race with
     // Qt's handling of the activation, which decides the box's parent.
-    weston.Click(start.client.topLeft() + kShowButton.center());
-    weston.ParkPointer();
+    compositor.Click(start.client.topLeft() + kShowButton.center());
+    compositor.ParkPointer();
 
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (!LogShowsBox(program.Errors()) && std::chrono::steady_clock::now() < deadline)
@@ -165,7 +211,7 @@ TEST(WaylandClipboard, EmptyClipboardGivesMessageBox)
     const std::vector<QRect> ignored{QRect(start.client.left() - 10, start.client.top() - 40, start.client.width() + 20, 40),
                                      kShowButton.translated(start.client.topLeft()),
                                      systemtest::kClearButton.translated(start.client.topLeft())};
-    const QImage withBox = weston.WaitForShot([&](const QImage& s) {
+    const QImage withBox = compositor.WaitForShot([&](const QImage& s) {
         const QRect changed = ChangedBox(start.shot, s, ignored);
         return changed.width() >= 150 && changed.height() >= 60;
     });
@@ -175,7 +221,7 @@ TEST(WaylandClipboard, EmptyClipboardGivesMessageBox)
 
     // OK is the default button: Return closes the box and the screen is as it was.
     systemtest::PressReturn();
-    const QImage after = weston.WaitForShot([&](const QImage& s) { return ChangedBox(start.shot, s, ignored).isEmpty(); });
+    const QImage after = compositor.WaitForShot([&](const QImage& s) { return ChangedBox(start.shot, s, ignored).isEmpty(); });
     const QRect left = ChangedBox(start.shot, after, ignored);
     EXPECT_TRUE(left.isEmpty()) << "still changed after Return: " << testing::PrintToString(left);
     EXPECT_TRUE(program.Running());

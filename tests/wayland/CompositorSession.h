@@ -1,5 +1,6 @@
-// A weston compositor of the test's own, on its X11 back end inside the test's Xvfb: started,
-// waited for, clicked into and photographed through its one X window.
+// A Wayland compositor of the test's own, on its X11 back end inside the test's Xvfb: started,
+// waited for, clicked into and photographed through its one X window. Weston and sway treat a
+// client's second data device differently, so the clipboard tests run on both.
 #pragma once
 
 #include "ChildProcess.h"
@@ -10,7 +11,9 @@
 #include <QSize>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,13 +25,33 @@ using systemtest::CommandResult;
 using systemtest::EnvironmentChanges;
 using systemtest::ScratchDir;
 
-class WestonSession {
+enum class Compositor { Weston, Sway };
+
+// The compositor a test runs on, as test names and messages show it.
+std::string Name(Compositor compositor);
+void PrintTo(Compositor compositor, std::ostream* out);
+
+// A folder of the compositor's own for its socket and settings, removed at the end. Sway will not
+// run as root, so under root it runs as nobody, who must own this folder.
+class RuntimeDir {
 public:
-    // Writes the compositor's settings into the scratch folder and waits for its socket.
-    explicit WestonSession(const ScratchDir& scratch, QSize outputSize = {1200, 900});
-    ~WestonSession();
-    WestonSession(const WestonSession&) = delete;
-    WestonSession& operator=(const WestonSession&) = delete;
+    RuntimeDir();
+    ~RuntimeDir();
+    RuntimeDir(const RuntimeDir&) = delete;
+    RuntimeDir& operator=(const RuntimeDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class CompositorSession {
+public:
+    // Writes the compositor's settings and waits for its socket and its X window.
+    CompositorSession(const ScratchDir& scratch, Compositor compositor = Compositor::Weston);
+    ~CompositorSession();
+    CompositorSession(const CompositorSession&) = delete;
+    CompositorSession& operator=(const CompositorSession&) = delete;
 
     // True once the socket exists and the compositor's X window is on the screen.
     bool Ready() const { return window_ != 0; }
@@ -39,7 +62,7 @@ public:
     // Runs a Wayland client tool (wl-paste, ...) to its end against this compositor.
     CommandResult RunClient(const std::vector<std::string>& argv, std::chrono::seconds limit = 20s) const;
 
-    // Points are in output coordinates: weston's X window shows the output one to one.
+    // Points are in output coordinates: the compositor's X window shows the output one to one.
     void Click(QPoint point) const;
     // Moves the pointer to the output's bottom-right pixel, where the cursor image falls outside.
     void ParkPointer() const;
@@ -49,8 +72,9 @@ public:
 
 private:
     const ScratchDir& scratch_;
+    RuntimeDir runtime_;
     QSize outputSize_;
-    std::string socketName_;
+    std::filesystem::path socket_;
     ChildProcess process_;
     systemtest::WindowId window_ = 0;
 };
