@@ -63,14 +63,21 @@ CommandResult RunCommand(const std::vector<std::string>& argv, std::chrono::seco
 
 std::optional<WindowId> WaitForWindow(const std::string& name, std::chrono::seconds limit)
 {
-    // xdotool's --sync can wait forever, so timeout bounds it.
-    const CommandResult found = RunCommand({"/usr/bin/timeout", std::to_string(limit.count()), "/usr/bin/xdotool",
-                                            "search", "--sync", "--onlyvisible", "--name", ExactNamePattern(name)},
-                                           limit + 5s);
-    const std::vector<WindowId> ids = ParseIds(found.output);
-    if (ids.empty())
-        return std::nullopt;
-    return ids.front();
+    // xdotool's --sync can wait forever, so timeout bounds it; and a window that goes away while
+    // it looks (a BadWindow error) ends its search early, so it searches again while time is left.
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::seconds>(deadline - std::chrono::steady_clock::now());
+        if (left <= 0s)
+            return std::nullopt;
+        const CommandResult found = RunCommand({"/usr/bin/timeout", std::to_string(left.count()), "/usr/bin/xdotool",
+                                                "search", "--sync", "--onlyvisible", "--name", ExactNamePattern(name)},
+                                               left + 5s);
+        const std::vector<WindowId> ids = ParseIds(found.output);
+        if (!ids.empty())
+            return ids.front();
+        std::this_thread::sleep_for(50ms);
+    }
 }
 
 std::vector<WindowId> VisibleWindows(const std::string& name)
