@@ -72,17 +72,13 @@ void PicturePyramid::AddRows(std::vector<Stage>& stages, int level, const std::v
     stage.rowsAdded += rowCount;
     if (stage.rowsAdded < 2)
         return;
-    // Each sum covers 4^level source pixels; the rounded average of each channel is packed back
-    // into a byte, channel 0 lowest, as the words hold them.
+    // Each sum covers 4^level source pixels; each channel's rounded average goes back into a byte.
     const int shift = 2 * level;
     const __m128i half = _mm_set1_epi32(1 << (shift - 1));
     const __m128i count = _mm_cvtsi32_si128(shift);
     std::uint32_t* row = levels_[level - 1].Row(stage.rowsWritten++);
-    for (std::size_t i = 0; i < width; ++i) {
-        const __m128i average = _mm_srl_epi32(_mm_add_epi32(_mm_loadu_si128(sums + i), half), count);
-        const __m128i words = _mm_packs_epi32(average, average);
-        row[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
-    }
+    for (std::size_t i = 0; i < width; ++i)
+        row[i] = PackChannels(_mm_srl_epi32(_mm_add_epi32(_mm_loadu_si128(sums + i), half), count));
     if (level + 1 < static_cast<int>(stages.size()))
         AddRows(stages, level + 1, stage.sums, 1);
     std::fill(stage.sums.begin(), stage.sums.end(), 0);

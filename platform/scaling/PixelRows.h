@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <emmintrin.h>
 
 namespace clipview {
 
@@ -15,5 +16,12 @@ enum class Totals { Start, Add };
 // Weighing two rows per multiply-add halves the work of the pass that reads every pixel.
 void AddWeightedRows(const std::uint32_t* upper, const std::uint32_t* lower, std::int16_t upperWeight,
                      std::int16_t lowerWeight, SourceAlpha alpha, Totals mode, std::uint32_t* totals, int count);
+
+// Packs four 32-bit channel values of at most 255 into one 0xAARRGGBB word, channel 0 lowest.
+inline std::uint32_t PackChannels(__m128i channels)
+{
+    const __m128i words = _mm_packs_epi32(channels, channels);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
 
 } // namespace clipview

@@ -60,11 +60,8 @@ void WeighColumns(const std::uint32_t* totals, const AxisWeights& columns, const
 // premultiplied source pixel, packed from its channel totals.
 void PickColumns(const std::uint32_t* totals, const AxisWeights& columns, std::uint32_t* target)
 {
-    for (int i = 0; i < columns.TargetSize(); ++i) {
-        const __m128i channels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(totals + 4 * columns.First(i)));
-        const __m128i words = _mm_packs_epi32(channels, channels);
-        target[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
-    }
+    for (int i = 0; i < columns.TargetSize(); ++i)
+        target[i] = PackChannels(_mm_loadu_si128(reinterpret_cast<const __m128i*>(totals + 4 * columns.First(i))));
 }
 
 } // namespace
