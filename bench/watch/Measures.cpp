@@ -67,20 +67,12 @@ std::optional<double> Measures::Launch(const Program& program)
     return Milliseconds(*painted - start);
 }
 
-namespace {
-
-// These virtual machines give memory freed a few seconds ago back to their host, and touching it
-// again costs about fifteen times what recently used memory does. Which program meets that
-// depends only on what ran before it, so before each timed click every program is handed the
-// same warm memory, as a desktop's always is.
 void WarmFreeMemory()
 {
     constexpr std::size_t kBytes = std::size_t{512} << 20;
     HugeBlock block(kBytes);
     std::memset(block.Data(), 1, kBytes);
 }
-
-} // namespace
 
 std::optional<double> Measures::TimeResize(xcb_window_t window, WindowSize size,
                                            int pictureWidth, int pictureHeight)

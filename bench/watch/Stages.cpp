@@ -23,6 +23,7 @@ namespace bench {
 StageTimes TimeStages(int areaWidth, int areaHeight)
 {
     StageTimes times;
+    WarmFreeMemory();
     auto start = Clock::now();
     clipview::x11::SelectionReader reader;
     reader.Targets();
