@@ -126,18 +126,8 @@ void PrintTo(Compositor compositor, std::ostream* out)
 
 RuntimeDir::RuntimeDir()
 {
-    char pattern[] = "/tmp/clipview-compositor.XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        throw std::runtime_error("cannot make the compositor's runtime folder");
-    path_ = pattern;
-    if (RunningAsRoot() && chown(pattern, kNobody, kNobody) != 0)
+    if (RunningAsRoot() && chown(Path().c_str(), kNobody, kNobody) != 0)
         throw std::runtime_error("cannot hand the compositor its runtime folder");
-}
-
-RuntimeDir::~RuntimeDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 CompositorSession::CompositorSession(const ScratchDir& scratch, Compositor compositor)

@@ -31,18 +31,15 @@ enum class Compositor { Weston, Sway };
 std::string Name(Compositor compositor);
 void PrintTo(Compositor compositor, std::ostream* out);
 
-// A folder of the compositor's own for its socket and settings, removed at the end. Sway will not
-// run as root, so under root it runs as nobody, who must own this folder.
+// A scratch folder for the compositor's socket and settings. Sway will not run as root, so under
+// root it runs as nobody, who is given this folder.
 class RuntimeDir {
 public:
     RuntimeDir();
-    ~RuntimeDir();
-    RuntimeDir(const RuntimeDir&) = delete;
-    RuntimeDir& operator=(const RuntimeDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const { return dir_.Path(); }
 
 private:
-    std::filesystem::path path_;
+    ScratchDir dir_;
 };
 
 class CompositorSession {
