@@ -2,6 +2,7 @@
 #include "GifCheck.h"
 
 #include "../Exception.h"
+#include "PixelBuffer.h"
 
 #include <array>
 #include <cstring>
@@ -138,10 +139,24 @@ private:
     std::array<std::uint32_t, kTableSize> lengths_{};
 };
 
-void CheckImage(GifCursor& cursor)
+// Qt's reader paints the first image on a canvas of the screen's size, a zero side taken from the
+// image's far edge, before it reads a pixel; its size report disagrees for large screens, so the
+// canvas is measured here.
+void CheckCanvasSize(std::span<const std::uint8_t> screen, std::span<const std::uint8_t> image)
+{
+    auto side = [&](std::size_t at) {
+        const unsigned declared = Word(screen, at);
+        return declared != 0 ? declared : Word(image, at) + Word(image, at + 4);
+    };
+    CheckPictureSize(side(0), side(2));
+}
+
+void CheckImage(GifCursor& cursor, std::span<const std::uint8_t> screen, bool first)
 {
     const std::size_t start = cursor.Offset() - 1;
     const std::span<const std::uint8_t> descriptor = cursor.Take(9, "an image descriptor");
+    if (first)
+        CheckCanvasSize(screen, descriptor);
     const std::uint64_t pixelCount = std::uint64_t{Word(descriptor, 4)} * Word(descriptor, 6);
     SkipColourTable(cursor, descriptor[8], "a local colour table");
     const unsigned minimumCodeSize = cursor.Byte("an image's LZW code size");
@@ -184,7 +199,7 @@ void CheckGifStructure(std::span<const std::uint8_t> bytes)
             cursor.Byte("an extension label");
             SkipSubBlocks(cursor, "an extension");
         } else if (introducer == kImageSeparator) {
-            CheckImage(cursor);
+            CheckImage(cursor, screen, images == 0);
             ++images;
         } else {
             throw EInvalidGraphic("the GIF data holds an unknown block type " + std::to_string(introducer) +

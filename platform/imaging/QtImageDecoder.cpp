@@ -24,14 +24,22 @@ std::string Text(const QString& text)
     return text.toStdString();
 }
 
+// Qt's straight and opaque 32-bit rows are already the buffer's 0xAARRGGBB words; any other
+// format is converted a strip at a time, so the picture never exists three times whole.
 PixelBuffer CopyPixels(const QImage& image)
 {
-    // Format_ARGB32 is straight 0xAARRGGBB in native order, the buffer's own layout.
-    const QImage straight = image.convertToFormat(QImage::Format_ARGB32);
-    PixelBuffer pixels(straight.width(), straight.height());
-    for (int y = 0; y < pixels.Height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(straight.constScanLine(y));
-        std::copy(row, row + pixels.Width(), pixels.Row(y));
+    constexpr int kStripRows = 64;
+    PixelBuffer pixels(image.width(), image.height());
+    const bool direct = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32;
+    // Opaque rows get their alpha set, as Qt's own conversion does.
+    const std::uint32_t alpha = image.format() == QImage::Format_RGB32 ? 0xFF000000u : 0;
+    for (int top = 0; top < pixels.Height(); top += kStripRows) {
+        const int rows = std::min(kStripRows, pixels.Height() - top);
+        const QImage strip = direct ? image : image.copy(0, top, pixels.Width(), rows).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < rows; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(strip.constScanLine(direct ? top + y : y));
+            std::transform(row, row + pixels.Width(), pixels.Row(top + y), [alpha](std::uint32_t pixel) { return pixel | alpha; });
+        }
     }
     return pixels;
 }
@@ -40,8 +48,11 @@ PixelBuffer CopyPixels(const QImage& image)
 
 PixelBuffer DecodeWithQt(const char* format, std::span<const std::uint8_t> bytes)
 {
-    // Qt's GIF reader draws what a cut stream lacks in black instead of failing.
-    if (std::strcmp(format, "gif") == 0)
+    // Qt's GIF reader draws what a cut stream lacks in black instead of failing, and its size
+    // report gives the first frame's sides where the screen's are large; the check refuses what
+    // either would make too large.
+    const bool gif = std::strcmp(format, "gif") == 0;
+    if (gif)
         CheckGifStructure(bytes);
     const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     QBuffer device;
@@ -60,7 +71,7 @@ PixelBuffer DecodeWithQt(const char* format, std::span<const std::uint8_t> bytes
     const QImage image = reader.read();
     if (image.isNull())
         throw EInvalidGraphic(Text(reader.errorString()));
-    if (image.size() != size)
+    if (!gif && image.size() != size)
         throw EInvalidGraphic("the " + std::string(format) + " reader produced a picture of another size");
     return CopyPixels(image);
 }

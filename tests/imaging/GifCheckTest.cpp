@@ -78,6 +78,17 @@ TEST(GifCheckTest, ExtensionsAndPaddingAfterTheEndCodeAreAccepted)
     EXPECT_EQ(clipview::DecodeImage("image/gif", padded).Width(), 16);
 }
 
+// A screen side of zero is the frame's far edge, so a screen of 0 x 0 shows the frame whole.
+TEST(GifCheckTest, ZeroScreenShowsTheFrame)
+{
+    Bytes gif = kCompressedGif;
+    std::fill(gif.begin() + 6, gif.begin() + 10, 0);
+    const Bytes& zeroScreen = gif;
+    const clipview::PixelBuffer pixels = clipview::DecodeImage("image/gif", zeroScreen);
+    EXPECT_EQ(pixels.Width(), 16);
+    EXPECT_EQ(pixels.Height(), 8);
+}
+
 struct GifRefusal {
     const char* description;
     Bytes bytes;

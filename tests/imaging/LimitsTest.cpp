@@ -65,6 +65,23 @@ Bytes GifBomb()
     return gif;
 }
 
+// A 2 x 2 frame on a screen of the given size, the screen's sides at bytes 6 and 8.
+Bytes GifOnScreen(int width, int height)
+{
+    Bytes gif = WriteGif(2, 2, {0xFF0000, 0x0000FF}, {0, 1, 1, 0});
+    for (auto [at, side] : {std::pair{6, width}, {8, height}}) {
+        gif[at] = std::uint8_t(side);
+        gif[at + 1] = std::uint8_t(side >> 8);
+    }
+    return gif;
+}
+
+Bytes TallGifScreen()
+{
+    // Qt reports this screen as 515 x 2, then paints a 112 MB canvas for it.
+    return GifOnScreen(515, 54721);
+}
+
 struct Bomb {
     const char* name;
     const char* type;
@@ -76,6 +93,7 @@ const Bomb kBombs[] = {
     {"JpegHeaderClaims65500x65500", "image/jpeg", JpegBomb},
     {"BmpHeaderClaims100000x100000", "image/bmp", BmpBomb},
     {"GifHeaderClaims65535x65535", "image/gif", GifBomb},
+    {"GifScreenClaims515x54721", "image/gif", TallGifScreen},
 };
 
 // Names the case in CTest's list instead of dumping its bytes.
@@ -128,6 +146,21 @@ TEST(LimitsTest, CompressedTextBombIsDroppedAndThePictureKept)
     const clipview::PixelBuffer pixels = clipview::DecodeImage("image/png", bytes);
     EXPECT_LT(PeakKilobytes() - before, kMostGrowthKilobytes);
     EXPECT_EQ(pixels.Pixel(0, 0), 0xFF808080u);
+}
+
+// Qt's picture and ours are the only whole copies: 64 MB each here, where a conversion between
+// them would add a third. Qt reports this screen as 2 x 2, its frame's size, yet reads it whole.
+TEST(LimitsTest, APictureReadThroughQtExistsAtMostTwice)
+{
+    constexpr long kPictureKilobytes = 4096L * 4096 * 4 / 1024;
+    const Bytes gif = GifOnScreen(4096, 4096);
+    const long before = PeakKilobytes();
+    const clipview::PixelBuffer pixels = clipview::DecodeImage("image/gif", gif);
+    EXPECT_LT(PeakKilobytes() - before, kPictureKilobytes * 5 / 2);
+    ASSERT_EQ(pixels.Width(), 4096);
+    ASSERT_EQ(pixels.Height(), 4096);
+    EXPECT_EQ(pixels.Pixel(1, 0), 0xFF0000FFu);
+    EXPECT_EQ(pixels.Pixel(4095, 4095) >> 24, 0xFFu);
 }
 
 // A photo of 8000 x 6000 decodes within the memory limits, progressive JPEG included.

@@ -36,4 +36,18 @@ TEST(QtImageDecoderTest, DecodesToStraightPixels)
     }
 }
 
+// Qt's TIFF reader gives premultiplied rows, converted a strip at a time: every row of a picture
+// taller than several strips must land in its own place.
+TEST(QtImageDecoderTest, ConvertedPictureKeepsEveryRow)
+{
+    constexpr int kWidth = 7, kHeight = 150;
+    std::vector<std::uint32_t> rows(kWidth * kHeight);
+    for (int i = 0; i < kWidth * kHeight; ++i)
+        rows[i] = 0xFF000000u | std::uint32_t(i / kWidth) << 8 | std::uint32_t(i % kWidth) * 30;
+    const clipview::PixelBuffer pixels = clipview::DecodeImage("image/tiff", WriteWithQt("tiff", kWidth, kHeight, rows));
+    ASSERT_EQ(pixels.Width(), kWidth);
+    ASSERT_EQ(pixels.Height(), kHeight);
+    EXPECT_EQ(std::vector<std::uint32_t>(pixels.Data(), pixels.Data() + rows.size()), rows);
+}
+
 } // namespace
