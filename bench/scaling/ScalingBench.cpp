@@ -66,17 +66,23 @@ void Enlarge(benchmark::State& state)
         benchmark::DoNotOptimize(ScalePicture(picture, 3840, 2160));
 }
 
+// A repaint in a live resize: the copies exist and the last result's memory comes back.
 void FromPyramid(benchmark::State& state)
 {
-    const PictureScaler scaler(Frame8K());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(scaler.Scale(int(state.range(0)), int(state.range(1))));
+    const int width = int(state.range(0)), height = int(state.range(1));
+    PictureScaler scaler(Frame8K());
+    PixelBuffer last = scaler.Scale(width, height);
+    for (auto _ : state) {
+        last = scaler.Scale(width, height, std::move(last));
+        benchmark::DoNotOptimize(last.Data());
+    }
 }
 
+// The first resize: the copies from the given level down, made in one pass over the frame.
 void BuildPyramid(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(PictureScaler(Frame8K()));
+        benchmark::DoNotOptimize(PicturePyramid(Frame8K(), int(state.range(0))));
 }
 
 // Both cores work, so the time that matters is the wall clock; process time shows the total.
@@ -90,7 +96,7 @@ BENCHMARK(FillTarget)->Args({700, 394})->Args({1400, 788})->Apply(Measure);
 BENCHMARK(Direct)->Args({700, 394})->Args({1400, 788})->Apply(Measure);
 BENCHMARK(Enlarge)->Apply(Measure);
 BENCHMARK(FromPyramid)->Args({700, 394})->Args({1400, 788})->Apply(Measure);
-BENCHMARK(BuildPyramid)->Apply(Measure);
+BENCHMARK(BuildPyramid)->Arg(1)->Arg(2)->Apply(Measure);
 
 } // namespace
 } // namespace clipview

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 
 #include <cmath>
 
@@ -58,7 +59,7 @@ void ImageView::Paint()
 }
 
 // A picture's first size is scaled straight from it; the halved copies are built only once the
-// window changes size, since only a live resize repays them.
+// window changes size, since only a live resize repays them, and only as fine as the screen needs.
 const PixelBuffer& ImageView::ScaledTo(const PixelBuffer& picture, int width, int height)
 {
     if (!scaled_.Empty() && scaled_.Width() == width && scaled_.Height() == height)
@@ -67,8 +68,10 @@ const PixelBuffer& ImageView::ScaledTo(const PixelBuffer& picture, int width, in
         scaled_ = ScalePicture(picture, width, height);
         return scaled_;
     }
-    if (scaler_ == nullptr)
-        scaler_ = std::make_unique<PictureScaler>(picture);
+    if (scaler_ == nullptr) {
+        const QSize screenSize = screen()->size() * devicePixelRatioF();
+        scaler_ = std::make_unique<PictureScaler>(picture, screenSize.width(), screenSize.height());
+    }
     scaled_ = scaler_->Scale(width, height, std::move(scaled_));
     return scaled_;
 }

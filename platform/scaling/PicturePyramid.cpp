@@ -15,7 +15,9 @@ namespace {
 // sums of 4^8 pixels stay far inside 32 bits.
 constexpr int kMaxLevels = 8;
 
-int CountLevels(int width, int height)
+} // namespace
+
+int PicturePyramid::LevelsOf(int width, int height)
 {
     int levels = 0;
     while (levels < kMaxLevels && width > 0 && width % 2 == 0 && height % 2 == 0) {
@@ -26,8 +28,6 @@ int CountLevels(int width, int height)
     return levels;
 }
 
-} // namespace
-
 // The running sums of one level: each level adds up two rows of the level below, pairing
 // neighbouring pixels, so no rounding happens before a level's own pixels are written.
 struct PicturePyramid::Stage {
@@ -36,13 +36,16 @@ struct PicturePyramid::Stage {
     int rowsWritten = 0;
 };
 
-PicturePyramid::PicturePyramid(const PixelBuffer& source)
+PicturePyramid::PicturePyramid(const PixelBuffer& source, int finest) : finest_(finest)
 {
-    const int levelCount = CountLevels(source.Width(), source.Height());
+    const int levelCount = LevelsOf(source.Width(), source.Height());
     std::vector<Stage> stages(levelCount + 1);
+    levels_.resize(levelCount);
     for (int level = 1; level <= levelCount; ++level) {
-        levels_.emplace_back(source.Width() >> level, source.Height() >> level);
-        stages[level].sums.assign(4 * std::size_t(levels_.back().Width()), 0);
+        const int width = source.Width() >> level;
+        if (level >= finest)
+            levels_[level - 1] = PixelBuffer(width, source.Height() >> level);
+        stages[level].sums.assign(4 * std::size_t(width), 0);
     }
     if (levelCount == 0)
         return;
@@ -73,12 +76,14 @@ void PicturePyramid::AddRows(std::vector<Stage>& stages, int level, const std::v
     if (stage.rowsAdded < 2)
         return;
     // Each sum covers 4^level source pixels; each channel's rounded average goes back into a byte.
-    const int shift = 2 * level;
-    const __m128i half = _mm_set1_epi32(1 << (shift - 1));
-    const __m128i count = _mm_cvtsi32_si128(shift);
-    std::uint32_t* row = levels_[level - 1].Row(stage.rowsWritten++);
-    for (std::size_t i = 0; i < width; ++i)
-        row[i] = PackChannels(_mm_srl_epi32(_mm_add_epi32(_mm_loadu_si128(sums + i), half), count));
+    if (level >= finest_) {
+        const int shift = 2 * level;
+        const __m128i half = _mm_set1_epi32(1 << (shift - 1));
+        const __m128i count = _mm_cvtsi32_si128(shift);
+        std::uint32_t* row = levels_[level - 1].Row(stage.rowsWritten++);
+        for (std::size_t i = 0; i < width; ++i)
+            row[i] = PackChannels(_mm_srl_epi32(_mm_add_epi32(_mm_loadu_si128(sums + i), half), count));
+    }
     if (level + 1 < static_cast<int>(stages.size()))
         AddRows(stages, level + 1, stage.sums, 1);
     std::fill(stage.sums.begin(), stage.sums.end(), 0);

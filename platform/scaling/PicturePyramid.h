@@ -10,18 +10,24 @@ namespace clipview {
 
 class PicturePyramid {
 public:
-    // Builds copies at 1/2, 1/4, ... of a straight-alpha source, for as long as both sides halve
-    // evenly. Each pixel is the rounded average of the 2^k x 2^k source block it stands for.
-    explicit PicturePyramid(const PixelBuffer& source);
+    // How many times both sides of a width x height picture halve evenly, within the depth kept.
+    static int LevelsOf(int width, int height);
+
+    // Builds the copies at 1/2^finest, 1/2^(finest+1), ... of a straight-alpha source, down to
+    // LevelsOf its size; the finer ones stay empty, since each costs four times the next.
+    // Each pixel is the rounded average of the 2^k x 2^k source block it stands for.
+    explicit PicturePyramid(const PixelBuffer& source, int finest = 1);
 
     int LevelCount() const { return static_cast<int>(levels_.size()); }
-    // Level 1 is the half-size copy, LevelCount() the smallest.
+    int Finest() const { return finest_; }
+    // Level 1 is the half-size copy, LevelCount() the smallest; empty below Finest().
     const PixelBuffer& Level(int level) const { return levels_[level - 1]; }
 
 private:
     struct Stage;
     void AddRows(std::vector<Stage>& stages, int level, const std::vector<std::uint32_t>& lower, int rowCount);
 
+    int finest_;
     std::vector<PixelBuffer> levels_;
 };
 

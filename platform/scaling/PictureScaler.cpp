@@ -4,6 +4,8 @@
 #include "Exception.h"
 #include "Resampler.h"
 
+#include <algorithm>
+
 namespace clipview {
 
 namespace {
@@ -23,17 +25,28 @@ PixelBuffer ScalePicture(const PixelBuffer& source, int width, int height)
     return Resampler(source, SourceAlpha::Straight, width, height).Run();
 }
 
-PictureScaler::PictureScaler(const PixelBuffer& source) : source_(source), pyramid_(source) {}
+PictureScaler::PictureScaler(const PixelBuffer& source, int largestWidth, int largestHeight)
+    : source_(source), largestLevel_(CoveringLevel(largestWidth, largestHeight))
+{
+}
 
-PixelBuffer PictureScaler::Scale(int width, int height, PixelBuffer reuse) const
+int PictureScaler::CoveringLevel(int width, int height) const
+{
+    int level = PicturePyramid::LevelsOf(source_.Width(), source_.Height());
+    while (level > 0 && ((source_.Width() >> level) < width || (source_.Height() >> level) < height))
+        --level;
+    return level;
+}
+
+PixelBuffer PictureScaler::Scale(int width, int height, PixelBuffer reuse)
 {
     CheckRequest(source_, width, height);
-    for (int level = pyramid_.LevelCount(); level >= 1; --level) {
-        const PixelBuffer& copy = pyramid_.Level(level);
-        if (copy.Width() >= width && copy.Height() >= height)
-            return Resampler(copy, SourceAlpha::Premultiplied, width, height).Run(std::move(reuse));
-    }
-    return Resampler(source_, SourceAlpha::Straight, width, height).Run(std::move(reuse));
+    const int level = CoveringLevel(width, height);
+    if (level == 0)
+        return Resampler(source_, SourceAlpha::Straight, width, height).Run(std::move(reuse));
+    if (!pyramid_ || pyramid_->Finest() > level)
+        pyramid_.emplace(source_, std::max(1, std::min(level, largestLevel_)));
+    return Resampler(pyramid_->Level(level), SourceAlpha::Premultiplied, width, height).Run(std::move(reuse));
 }
 
 } // namespace clipview

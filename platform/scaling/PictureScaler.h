@@ -5,6 +5,8 @@
 #include "PicturePyramid.h"
 #include "PixelBuffer.h"
 
+#include <optional>
+
 namespace clipview {
 
 // Scales a straight-alpha picture to exactly width x height pixels, premultiplied.
@@ -16,17 +18,23 @@ PixelBuffer ScalePicture(const PixelBuffer& source, int width, int height);
 // Where the target is a halved copy's size the result equals ScalePicture; elsewhere it is the
 // area average of that copy, which softens an edge cut by a pixel's footprint by up to one
 // block of the copy (a smooth picture stays within one level of ScalePicture).
+// The copies are made at the first reduction that uses one, only as fine as the largest size
+// expected (the screen's, say) needs, and made again from a finer one if a larger size comes.
 class PictureScaler {
 public:
     // Keeps a reference to source, which must outlive the scaler.
-    explicit PictureScaler(const PixelBuffer& source);
+    explicit PictureScaler(const PixelBuffer& source, int largestWidth = 0, int largestHeight = 0);
 
     // The result lands in reuse's memory when that is large enough: pass the last result back.
-    PixelBuffer Scale(int width, int height, PixelBuffer reuse = {}) const;
+    PixelBuffer Scale(int width, int height, PixelBuffer reuse = {});
 
 private:
+    // The smallest copy still at least width x height; 0, the picture itself, where none is.
+    int CoveringLevel(int width, int height) const;
+
     const PixelBuffer& source_;
-    PicturePyramid pyramid_;
+    int largestLevel_;
+    std::optional<PicturePyramid> pyramid_;
 };
 
 } // namespace clipview

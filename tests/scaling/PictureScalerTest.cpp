@@ -53,7 +53,7 @@ TEST(PictureScaler, SmoothPictureStaysWithinOneLevel)
         return std::uint32_t(200 + y / 4) << 24 | std::uint32_t(100 + (x + y) / 8) << 16
                | std::uint32_t(50 + x / 8) << 8 | std::uint32_t(150 - y / 8);
     });
-    const PictureScaler scaler(source);
+    PictureScaler scaler(source);
     for (const Size& target : targets) {
         const PixelBuffer scaled = scaler.Scale(target.width, target.height);
         ASSERT_EQ(scaled.Width(), target.width);
@@ -67,7 +67,7 @@ TEST(PictureScaler, UniformPictureStaysExactlyUniform)
 {
     const Size targets[] = {{5, 3}, {17, 9}, {1, 1}, {100, 3}};
     const PixelBuffer source = MakePicture(64, 32, [](int, int) { return 0x80C04020; });
-    const PictureScaler scaler(source);
+    PictureScaler scaler(source);
     for (const Size& target : targets) {
         const PixelBuffer scaled = scaler.Scale(target.width, target.height);
         for (int y = 0; y < target.height; ++y)
@@ -83,7 +83,7 @@ TEST(PictureScaler, ReusedMemoryGivesTheSameResult)
 {
     const Size targets[] = {{30, 20}, {12, 7}, {29, 21}, {40, 28}, {3, 2}, {40, 28}};
     const PixelBuffer source = MakeRandomPicture(64, 48, 5);
-    const PictureScaler scaler(source);
+    PictureScaler scaler(source);
     PixelBuffer last = scaler.Scale(31, 21);
     std::size_t largest = std::size_t(31) * 21;
     for (const Size& target : targets) {
@@ -96,6 +96,36 @@ TEST(PictureScaler, ReusedMemoryGivesTheSameResult)
         ASSERT_EQ(last.Height(), target.height);
         EXPECT_EQ(LargestDifference(last, scaler.Scale(target.width, target.height)), 0)
             << "to " << target.width << "x" << target.height;
+    }
+}
+
+// The copies are made as fine as the largest expected size needs; a larger target then asks for
+// finer ones, a smaller one uses what is there. Each result equals a fresh scaler's.
+TEST(PictureScaler, CopiesFollowTheSizesAskedFor)
+{
+    const Size targets[] = {{7, 5}, {15, 11}, {5, 3}, {30, 22}, {8, 6}, {40, 30}, {2, 1}};
+    const PixelBuffer source = MakeRandomPicture(64, 48, 7);
+    for (const Size largest : {Size{0, 0}, Size{16, 12}, Size{1920, 1080}}) {
+        PictureScaler scaler(source, largest.width, largest.height);
+        for (const Size& target : targets)
+            EXPECT_EQ(LargestDifference(scaler.Scale(target.width, target.height),
+                                        PictureScaler(source).Scale(target.width, target.height)),
+                      0)
+                << "to " << target.width << "x" << target.height << " expecting " << largest.width;
+    }
+}
+
+// Copies made from a finer start are the same pixels as those of a full pyramid.
+TEST(PicturePyramid, LevelsDoNotDependOnTheFinestMade)
+{
+    const PixelBuffer source = MakeRandomPicture(64, 48, 9);
+    const PicturePyramid full(source);
+    ASSERT_EQ(full.LevelCount(), 4);
+    for (int finest = 2; finest <= 4; ++finest) {
+        const PicturePyramid partial(source, finest);
+        EXPECT_TRUE(partial.Level(finest - 1).Empty());
+        for (int level = finest; level <= 4; ++level)
+            EXPECT_EQ(LargestDifference(partial.Level(level), full.Level(level)), 0) << finest << " " << level;
     }
 }
 
