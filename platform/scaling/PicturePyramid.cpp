@@ -4,7 +4,6 @@
 #include "PixelRows.h"
 #include "RowReader.h"
 
-#include <algorithm>
 #include <emmintrin.h>
 
 namespace clipview {
@@ -28,11 +27,12 @@ int PicturePyramid::LevelsOf(int width, int height)
     return levels;
 }
 
-// The running sums of one level: each level adds up two rows of the level below, pairing
-// neighbouring pixels, so no rounding happens before a level's own pixels are written.
+// The running sums of one level: the first level sums 2 x 2 blocks of the picture, each deeper
+// one adds up two rows of the level above it, pairing neighbouring pixels, so no rounding happens
+// before a level's own pixels are written.
 struct PicturePyramid::Stage {
     std::vector<std::uint32_t> sums;
-    int rowsAdded = 0;
+    bool halfDone = false;
     int rowsWritten = 0;
 };
 
@@ -45,37 +45,43 @@ PicturePyramid::PicturePyramid(const PixelBuffer& source, int finest) : finest_(
         const int width = source.Width() >> level;
         if (level >= finest)
             levels_[level - 1] = PixelBuffer(width, source.Height() >> level);
-        stages[level].sums.assign(4 * std::size_t(width), 0);
+        stages[level].sums.resize(4 * std::size_t(width));
     }
     if (levelCount == 0)
         return;
-    std::vector<std::uint32_t> rowPairSums(4 * std::size_t(source.Width()));
     RowReader reader(source);
     const SourceAlpha alpha = reader.Alpha(SourceAlpha::Straight);
     for (int y = 0; y < source.Height(); y += 2) {
-        AddWeightedRows(reader.Read(y, 0), reader.Read(y + 1, 1), 1, 1, alpha, Totals::Start, rowPairSums.data(),
-                        source.Width());
-        AddRows(stages, 1, rowPairSums, 2);
+        SumBlocks(reader.Read(y, 0), reader.Read(y + 1, 1), alpha, stages[1].sums.data(), source.Width());
+        Complete(stages, 1);
     }
 }
 
-// lower holds the channel sums of rowCount rows of the level below, pixel by pixel: four 32-bit
-// channels each, so one SSE2 register holds a pixel. Each pixel of this level takes two of them.
-void PicturePyramid::AddRows(std::vector<Stage>& stages, int level, const std::vector<std::uint32_t>& lower,
-                             int rowCount)
+// lower holds the channel sums of one row of the level below, pixel by pixel: four 32-bit
+// channels each, so one SSE2 register holds a pixel. Each pixel of this level takes two of them;
+// the first of its two rows starts the sums, the second completes them.
+void PicturePyramid::AddRow(std::vector<Stage>& stages, int level, const std::vector<std::uint32_t>& lower)
 {
     Stage& stage = stages[level];
     auto* sums = reinterpret_cast<__m128i*>(stage.sums.data());
     const auto* pairs = reinterpret_cast<const __m128i*>(lower.data());
     const std::size_t width = stage.sums.size() / 4;
+    const bool first = !stage.halfDone;
     for (std::size_t i = 0; i < width; ++i) {
         const __m128i pair = _mm_add_epi32(_mm_loadu_si128(pairs + 2 * i), _mm_loadu_si128(pairs + 2 * i + 1));
-        _mm_storeu_si128(sums + i, _mm_add_epi32(_mm_loadu_si128(sums + i), pair));
+        _mm_storeu_si128(sums + i, first ? pair : _mm_add_epi32(_mm_loadu_si128(sums + i), pair));
     }
-    stage.rowsAdded += rowCount;
-    if (stage.rowsAdded < 2)
-        return;
-    // Each sum covers 4^level source pixels; each channel's rounded average goes back into a byte.
+    stage.halfDone = first;
+    if (!first)
+        Complete(stages, level);
+}
+
+// Each sum covers 4^level source pixels; each channel's rounded average goes back into a byte.
+void PicturePyramid::Complete(std::vector<Stage>& stages, int level)
+{
+    Stage& stage = stages[level];
+    const auto* sums = reinterpret_cast<const __m128i*>(stage.sums.data());
+    const std::size_t width = stage.sums.size() / 4;
     if (level >= finest_) {
         const int shift = 2 * level;
         const __m128i half = _mm_set1_epi32(1 << (shift - 1));
@@ -85,9 +91,7 @@ void PicturePyramid::AddRows(std::vector<Stage>& stages, int level, const std::v
             row[i] = PackChannels(_mm_srl_epi32(_mm_add_epi32(_mm_loadu_si128(sums + i), half), count));
     }
     if (level + 1 < static_cast<int>(stages.size()))
-        AddRows(stages, level + 1, stage.sums, 1);
-    std::fill(stage.sums.begin(), stage.sums.end(), 0);
-    stage.rowsAdded = 0;
+        AddRow(stages, level + 1, stage.sums);
 }
 
 } // namespace clipview

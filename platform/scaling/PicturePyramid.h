@@ -25,7 +25,8 @@ public:
 
 private:
     struct Stage;
-    void AddRows(std::vector<Stage>& stages, int level, const std::vector<std::uint32_t>& lower, int rowCount);
+    void AddRow(std::vector<Stage>& stages, int level, const std::vector<std::uint32_t>& lower);
+    void Complete(std::vector<Stage>& stages, int level);
 
     int finest_;
     std::vector<PixelBuffer> levels_;

@@ -91,7 +91,49 @@ void AddRows(const std::uint32_t* upper, const std::uint32_t* lower, __m128i wei
     std::memcpy(totals + 4 * whole, rest, sizeof(rest[0]) * left);
 }
 
+// The 2 x 2 blocks of four pixels of two rows: a block's channels are at most 4 x 255, so 16-bit
+// lanes hold them and one register does both blocks before they widen to 32 bits.
+template <SourceAlpha alpha>
+void SumTwoBlocks(__m128i upper, __m128i lower, __m128i* sums, int blocks)
+{
+    if constexpr (alpha == SourceAlpha::Straight) {
+        upper = PremultiplyFour(upper);
+        lower = PremultiplyFour(lower);
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i left = _mm_add_epi16(_mm_unpacklo_epi8(upper, zero), _mm_unpacklo_epi8(lower, zero));
+    const __m128i right = _mm_add_epi16(_mm_unpackhi_epi8(upper, zero), _mm_unpackhi_epi8(lower, zero));
+    const __m128i pairs = _mm_add_epi16(_mm_unpacklo_epi64(left, right), _mm_unpackhi_epi64(left, right));
+    _mm_storeu_si128(sums, _mm_unpacklo_epi16(pairs, zero));
+    if (blocks == 2)
+        _mm_storeu_si128(sums + 1, _mm_unpackhi_epi16(pairs, zero));
+}
+
+template <SourceAlpha alpha>
+void SumRowBlocks(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t* sums, int count)
+{
+    auto* blocks = reinterpret_cast<__m128i*>(sums);
+    const int whole = count & ~3;
+    for (int i = 0; i < whole; i += 4) {
+        Prefetch(upper + i);
+        Prefetch(lower + i);
+        SumTwoBlocks<alpha>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i)), blocks + i / 2, 2);
+    }
+    if (whole != count)
+        SumTwoBlocks<alpha>(LoadPartial(upper + whole, 2), LoadPartial(lower + whole, 2), blocks + whole / 2, 1);
+}
+
 } // namespace
+
+void SumBlocks(const std::uint32_t* upper, const std::uint32_t* lower, SourceAlpha alpha, std::uint32_t* sums,
+               int count)
+{
+    if (alpha == SourceAlpha::Straight)
+        SumRowBlocks<SourceAlpha::Straight>(upper, lower, sums, count);
+    else
+        SumRowBlocks<SourceAlpha::Premultiplied>(upper, lower, sums, count);
+}
 
 void AddWeightedRows(const std::uint32_t* upper, const std::uint32_t* lower, std::int16_t upperWeight,
                      std::int16_t lowerWeight, SourceAlpha alpha, Totals mode, std::uint32_t* totals, int count)

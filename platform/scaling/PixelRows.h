@@ -17,6 +17,11 @@ enum class Totals { Start, Add };
 void AddWeightedRows(const std::uint32_t* upper, const std::uint32_t* lower, std::int16_t upperWeight,
                      std::int16_t lowerWeight, SourceAlpha alpha, Totals mode, std::uint32_t* totals, int count);
 
+// Sums each 2 x 2 block of the upper and lower row into four 32-bit channels (b, g, r, a),
+// premultiplying straight rows on the way. count, the pixels in a row, is even.
+void SumBlocks(const std::uint32_t* upper, const std::uint32_t* lower, SourceAlpha alpha, std::uint32_t* sums,
+               int count);
+
 // Packs four 32-bit channel values of at most 255 into one 0xAARRGGBB word, channel 0 lowest.
 inline std::uint32_t PackChannels(__m128i channels)
 {

@@ -32,7 +32,8 @@ TEST(PictureScaler, EqualsScalePictureWhereCopiesLineUp)
         Size source;
         Size target;
     } cases[] = {{{32, 16}, {16, 8}}, {{32, 16}, {8, 4}}, {{32, 16}, {2, 1}}, {{64, 4}, {16, 1}},
-                 {{32, 16}, {20, 12}}, {{32, 16}, {64, 40}}, {{33, 16}, {10, 5}}};
+                 {{34, 20}, {17, 10}}, {{44, 24}, {11, 6}}, {{32, 16}, {20, 12}}, {{32, 16}, {64, 40}},
+                 {{33, 16}, {10, 5}}};
     for (const auto& test : cases) {
         const PixelBuffer source = MakeRandomPicture(test.source.width, test.source.height, 3);
         const PixelBuffer expected = ScalePicture(source, test.target.width, test.target.height);
