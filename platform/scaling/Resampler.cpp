@@ -10,31 +10,40 @@ namespace clipview {
 
 namespace {
 
-// Rounded division by a fixed divisor of sums below 2^31, as a multiply and a shift: with
+// Rounded division by a fixed divisor of sums below 2^30, as a multiply and a shift: with
 // l = ceil(log2 d) and m = ceil(2^(31 + l) / d), (x * m) >> (31 + l) is floor(x / d) for every
-// such x, and x * m stays below 2^63.
+// x below 2^31, and m stays below 2^32, so SSE2 divides four 32-bit sums with two multiplies.
 class RoundedDivider {
 public:
-    explicit RoundedDivider(std::uint32_t divisor) : half_(divisor / 2)
+    explicit RoundedDivider(std::uint32_t divisor)
     {
-        while ((std::uint64_t{1} << shift_) < divisor)
-            ++shift_;
-        shift_ += 31;
-        multiplier_ = ((std::uint64_t{1} << shift_) + divisor - 1) / divisor;
+        int log = 0;
+        while ((std::uint64_t{1} << log) < divisor)
+            ++log;
+        const std::uint64_t multiplier = ((std::uint64_t{1} << (31 + log)) + divisor - 1) / divisor;
+        half_ = _mm_set1_epi32(int(divisor / 2));
+        multiplier_ = _mm_set1_epi32(int(std::uint32_t(multiplier)));
+        shift_ = _mm_cvtsi32_si128(31 + log);
     }
-    std::uint32_t operator()(std::uint64_t sum) const
+
+    // Four rounded quotients of four sums.
+    __m128i operator()(__m128i sums) const
     {
-        return static_cast<std::uint32_t>(((sum + half_) * multiplier_) >> shift_);
+        const __m128i rounded = _mm_add_epi32(sums, half_);
+        const __m128i even = _mm_srl_epi64(_mm_mul_epu32(rounded, multiplier_), shift_);
+        const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(rounded, 32), multiplier_), shift_);
+        return _mm_or_si128(even, _mm_slli_epi64(odd, 32));
     }
 
 private:
-    std::uint32_t half_;
-    int shift_ = 0;
-    std::uint64_t multiplier_ = 0;
+    __m128i half_;
+    __m128i multiplier_;
+    __m128i shift_;
 };
 
 // Weighs each output's footprint of one row of channel totals and writes the rounded average.
-// SSE2 multiplies 32-bit lanes only in pairs, so even and odd channels are summed apart.
+// Every weighted sum stays below 2^31, so 32-bit lanes hold it. SSE2 multiplies 32-bit lanes
+// only in pairs, so even and odd channels are weighed apart.
 void WeighColumns(const std::uint32_t* totals, const AxisWeights& columns, const RoundedDivider& divide,
                   std::uint32_t* target)
 {
@@ -46,13 +55,10 @@ void WeighColumns(const std::uint32_t* totals, const AxisWeights& columns, const
         for (int k = 0; k < columns.Count(i); ++k) {
             const __m128i pixel = _mm_loadu_si128(pixels + k);
             const __m128i weight = _mm_set1_epi32(weights[k]);
-            even = _mm_add_epi64(even, _mm_mul_epu32(pixel, weight));
-            odd = _mm_add_epi64(odd, _mm_mul_epu32(_mm_srli_epi64(pixel, 32), weight));
+            even = _mm_add_epi32(even, _mm_mul_epu32(pixel, weight));
+            odd = _mm_add_epi32(odd, _mm_mul_epu32(_mm_srli_epi64(pixel, 32), weight));
         }
-        std::uint64_t sums[4];
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), _mm_unpacklo_epi64(even, odd));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 2), _mm_unpackhi_epi64(even, odd));
-        target[i] = divide(sums[0]) | divide(sums[1]) << 8 | divide(sums[2]) << 16 | divide(sums[3]) << 24;
+        target[i] = PackChannels(divide(_mm_or_si128(even, _mm_slli_epi64(odd, 32))));
     }
 }
 
