@@ -80,6 +80,8 @@ SelectionOffers::~SelectionOffers()
     Release();
 }
 
+// Runs only as the object ends, from the destructor or a failing constructor, so what it destroys
+// is never looked at again.
 void SelectionOffers::Release()
 {
     for (const auto& [offer, types] : offers_)
@@ -97,12 +99,6 @@ void SelectionOffers::Release()
         wl_proxy_wrapper_destroy(displayOnQueue_);
     if (queue_ != nullptr)
         wl_event_queue_destroy(queue_);
-    device_ = nullptr;
-    manager_ = nullptr;
-    seat_ = nullptr;
-    registry_ = nullptr;
-    displayOnQueue_ = nullptr;
-    queue_ = nullptr;
 }
 
 void SelectionOffers::OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version)
