@@ -1,11 +1,10 @@
 #include "Measures.h"
 
-#include "HugeBlock.h"
 #include "Placement.h"
 #include "PictureRows.h"
+#include "WarmMemory.h"
 
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -65,13 +64,6 @@ std::optional<double> Measures::Launch(const Program& program)
     if (!painted)
         return std::nullopt;
     return Milliseconds(*painted - start);
-}
-
-void WarmFreeMemory()
-{
-    constexpr std::size_t kBytes = std::size_t{512} << 20;
-    HugeBlock block(kBytes);
-    std::memset(block.Data(), 1, kBytes);
 }
 
 std::optional<double> Measures::TimeResize(xcb_window_t window, WindowSize size,

@@ -7,6 +7,7 @@
 #include "PictureScaler.h"
 #include "PngInflate.h"
 #include "SelectionReader.h"
+#include "WarmMemory.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
