@@ -40,7 +40,10 @@ QtMessageHandler previousHandler = nullptr;
 std::string Named(const char* variable)
 {
     const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0' ? "'" + std::string(value) + "'" : "not set";
+    if (value == nullptr || *value == '\0')
+        return "not set";
+    std::string quoted = "'";
+    return quoted.append(value).append("'");
 }
 
 // While connecting, Qt's chatter is held back and its fatal "no platform plugin" becomes our
