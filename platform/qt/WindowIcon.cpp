@@ -7,9 +7,11 @@
 #include "Resources.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
 
 namespace clipview::qt {
 
@@ -24,6 +26,22 @@ QImage ToImage(const PixelBuffer& pixels)
     const QImage view(pixels.RowBytes(0), pixels.Width(), pixels.Height(), qsizetype(pixels.Stride()), format);
     return view.copy();
 }
+
+// Watches every event until the first paint, then sets the icon as soon as that frame is out.
+class FirstPaintWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, SetWindowIconFromResource);
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -41,6 +59,12 @@ void SetWindowIconFromResource()
         return;
     }
     QApplication::setWindowIcon(icon);
+}
+
+void SetWindowIconAfterFirstPaint()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    application->installEventFilter(new FirstPaintWatcher(application));
 }
 
 } // namespace clipview::qt

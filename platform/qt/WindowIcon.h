@@ -7,4 +7,8 @@ namespace clipview::qt {
 // the resource, or with a damaged one, windows keep the desktop's default icon.
 void SetWindowIconFromResource();
 
+// The same, once the program's first window has painted: converting and handing over the
+// icon's images takes several milliseconds, which the first frame need not wait for.
+void SetWindowIconAfterFirstPaint();
+
 } // namespace clipview::qt

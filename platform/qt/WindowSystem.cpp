@@ -88,7 +88,7 @@ void OpenWindowSystem()
     static_cast<void>(lifetime);
     QGuiApplication::setDesktopFileName("clipview");
     QApplication::setQuitOnLastWindowClosed(false);
-    SetWindowIconFromResource();
+    SetWindowIconAfterFirstPaint();
     StartWaylandSelection();
 }
 

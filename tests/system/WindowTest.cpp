@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace clipview::systemtest {
 namespace {
 
@@ -49,7 +51,13 @@ TEST(MainWindow, OpensWithItsLayoutAndEndsWithZeroOnClose)
     }
 
     const std::vector<QSize> iconSizes = {{256, 256}, {48, 48}, {32, 32}, {24, 24}, {16, 16}};
-    EXPECT_EQ(WindowIconSizes(program.Window()), iconSizes) << "the window offers every size of its icon";
+    // The icon is set once the first frame is out, a moment after the window shows.
+    std::vector<QSize> offered = WindowIconSizes(program.Window());
+    for (int wait = 0; wait < 50 && offered.empty(); ++wait) {
+        std::this_thread::sleep_for(100ms);
+        offered = WindowIconSizes(program.Window());
+    }
+    EXPECT_EQ(offered, iconSizes) << "the window offers every size of its icon";
 
     EXPECT_TRUE(program.Process().Running());
     EXPECT_TRUE(ClosesWithZero(program));
