@@ -11,7 +11,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QTimer>
 
 namespace clipview::qt {
 
@@ -27,7 +26,8 @@ QImage ToImage(const PixelBuffer& pixels)
     return view.copy();
 }
 
-// Watches every event until the first paint, then sets the icon as soon as that frame is out.
+// Watches every event until the first paint, then posts the icon's setting to the message loop,
+// so it runs once that frame is out.
 class FirstPaintWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -37,7 +37,7 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             QCoreApplication::instance()->removeEventFilter(this);
-            QTimer::singleShot(0, this, SetWindowIconFromResource);
+            QMetaObject::invokeMethod(this, SetWindowIconFromResource, Qt::QueuedConnection);
         }
         return false;
     }
