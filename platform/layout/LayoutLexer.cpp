@@ -234,7 +234,8 @@ std::string LayoutLexer::DescribeCharacter() const
     std::size_t end = offset_ + 1;
     while (end < text_.size() && IsUtf8Continuation(text_[end]))
         ++end;
-    return "'" + std::string(text_.substr(offset_, end - offset_)) + "'";
+    std::string quoted = "'";
+    return quoted.append(text_.substr(offset_, end - offset_)).append("'");
 }
 
 void LayoutLexer::Fail(SourcePosition position, std::string what) const

@@ -32,7 +32,7 @@ std::string Nested(int depth)
 {
     std::string text;
     for (int level = 1; level <= depth; ++level)
-        text += "O" + std::to_string(level) + ": T {\n";
+        text.append("O").append(std::to_string(level)).append(": T {\n");
     for (int level = 1; level <= depth; ++level)
         text += "}\n";
     return text;

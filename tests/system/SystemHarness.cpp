@@ -36,7 +36,8 @@ std::string Id(WindowId window)
 // Names here are plain words; anything special would break the anchored pattern.
 std::string ExactNamePattern(const std::string& name)
 {
-    return "^" + std::regex_replace(name, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") + "$";
+    std::string pattern = "^";
+    return pattern.append(std::regex_replace(name, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)")).append("$");
 }
 
 bool IsText(QRgb pixel)
