@@ -39,21 +39,32 @@ struct PicturePyramid::Stage {
 PicturePyramid::PicturePyramid(const PixelBuffer& source, int finest) : finest_(finest)
 {
     const int levelCount = LevelsOf(source.Width(), source.Height());
+    // Without a half-size copy to keep, 4 x 4 blocks are summed straight from the picture rather
+    // than summing 2 x 2 blocks and adding those up again.
+    const int firstSummed = finest >= 2 && levelCount >= 2 ? 2 : 1;
     std::vector<Stage> stages(levelCount + 1);
     levels_.resize(levelCount);
     for (int level = 1; level <= levelCount; ++level) {
         const int width = source.Width() >> level;
         if (level >= finest)
             levels_[level - 1] = PixelBuffer(width, source.Height() >> level);
-        stages[level].sums.resize(4 * std::size_t(width));
+        if (level >= firstSummed)
+            stages[level].sums.resize(4 * std::size_t(width));
     }
     if (levelCount == 0)
         return;
     RowReader reader(source);
     const SourceAlpha alpha = reader.Alpha(SourceAlpha::Straight);
-    for (int y = 0; y < source.Height(); y += 2) {
-        SumBlocks(reader.Read(y, 0), reader.Read(y + 1, 1), alpha, stages[1].sums.data(), source.Width());
-        Complete(stages, 1);
+    const int rowsPerSum = 1 << firstSummed;
+    for (int y = 0; y < source.Height(); y += rowsPerSum) {
+        if (firstSummed == 2) {
+            const std::uint32_t* const rows[4] = {reader.Read(y, 0), reader.Read(y + 1, 1), reader.Read(y + 2, 2),
+                                                  reader.Read(y + 3, 3)};
+            SumQuadBlocks(rows, alpha, stages[2].sums.data(), source.Width());
+        } else {
+            SumBlocks(reader.Read(y, 0), reader.Read(y + 1, 1), alpha, stages[1].sums.data(), source.Width());
+        }
+        Complete(stages, firstSummed);
     }
 }
 

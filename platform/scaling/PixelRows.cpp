@@ -124,7 +124,38 @@ void SumRowBlocks(const std::uint32_t* upper, const std::uint32_t* lower, std::u
         SumTwoBlocks<alpha>(LoadPartial(upper + whole, 2), LoadPartial(lower + whole, 2), blocks + whole / 2, 1);
 }
 
+// A 4 x 4 block's channels are at most 16 x 255, so its four rows add up in 16-bit lanes, two
+// pixels to a register, before the columns fold together and widen to 32 bits.
+template <SourceAlpha alpha>
+void SumQuadRowBlocks(const std::uint32_t* const rows[4], std::uint32_t* sums, int count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    auto* blocks = reinterpret_cast<__m128i*>(sums);
+    for (int i = 0; i < count; i += 4) {
+        __m128i left = zero;
+        __m128i right = zero;
+        for (int r = 0; r < 4; ++r) {
+            Prefetch(rows[r] + i);
+            __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[r] + i));
+            if constexpr (alpha == SourceAlpha::Straight)
+                pixels = PremultiplyFour(pixels);
+            left = _mm_add_epi16(left, _mm_unpacklo_epi8(pixels, zero));
+            right = _mm_add_epi16(right, _mm_unpackhi_epi8(pixels, zero));
+        }
+        const __m128i pairs = _mm_add_epi16(left, right);
+        _mm_storeu_si128(blocks + i / 4, _mm_unpacklo_epi16(_mm_add_epi16(pairs, _mm_srli_si128(pairs, 8)), zero));
+    }
+}
+
 } // namespace
+
+void SumQuadBlocks(const std::uint32_t* const rows[4], SourceAlpha alpha, std::uint32_t* sums, int count)
+{
+    if (alpha == SourceAlpha::Straight)
+        SumQuadRowBlocks<SourceAlpha::Straight>(rows, sums, count);
+    else
+        SumQuadRowBlocks<SourceAlpha::Premultiplied>(rows, sums, count);
+}
 
 void SumBlocks(const std::uint32_t* upper, const std::uint32_t* lower, SourceAlpha alpha, std::uint32_t* sums,
                int count)

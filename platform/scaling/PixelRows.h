@@ -22,6 +22,10 @@ void AddWeightedRows(const std::uint32_t* upper, const std::uint32_t* lower, std
 void SumBlocks(const std::uint32_t* upper, const std::uint32_t* lower, SourceAlpha alpha, std::uint32_t* sums,
                int count);
 
+// Sums each 4 x 4 block of four rows into four 32-bit channels (b, g, r, a), premultiplying
+// straight rows on the way. count, the pixels in a row, is a multiple of four.
+void SumQuadBlocks(const std::uint32_t* const rows[4], SourceAlpha alpha, std::uint32_t* sums, int count);
+
 // Packs four 32-bit channel values of at most 255 into one 0xAARRGGBB word, channel 0 lowest.
 inline std::uint32_t PackChannels(__m128i channels)
 {

@@ -74,13 +74,13 @@ void RgbaToWords(const std::uint8_t* samples, std::uint32_t* words, int count)
 
 RowReader::RowReader(const PixelBuffer& picture) : picture_(picture)
 {
-    if (picture.Format() != PixelFormat::Argb32)
-        for (std::vector<std::uint32_t>& row : converted_)
-            row.resize(std::size_t(picture.Width()));
 }
 
+// A slot's buffer is made at its first use: most readers use two of them.
 const std::uint32_t* RowReader::Read(int y, int slot)
 {
+    if (picture_.Format() != PixelFormat::Argb32 && converted_[slot].empty())
+        converted_[slot].resize(std::size_t(picture_.Width()));
     switch (picture_.Format()) {
     case PixelFormat::Rgb24:
         RgbToWords(picture_.RowBytes(y), converted_[slot].data(), picture_.Width());

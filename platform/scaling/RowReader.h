@@ -11,11 +11,14 @@ namespace clipview {
 
 class RowReader {
 public:
+    static constexpr int kSlots = 4;
+
     // Keeps a reference to picture, which must outlive the reader.
     explicit RowReader(const PixelBuffer& picture);
 
-    // Row y as words. Argb32 rows are read where they lie; byte rows are converted into one of two
-    // row buffers, picked by slot, so two rows can be held at once. Valid until that slot is read again.
+    // Row y as words. Argb32 rows are read where they lie; byte rows are converted into one of
+    // kSlots row buffers, picked by slot, so that many rows can be held at once. Valid until that
+    // slot is read again.
     const std::uint32_t* Read(int y, int slot);
 
     // How the words' colours stand to their alpha: opaque pictures count as premultiplied, which
@@ -24,7 +27,7 @@ public:
 
 private:
     const PixelBuffer& picture_;
-    std::vector<std::uint32_t> converted_[2];
+    std::vector<std::uint32_t> converted_[kSlots];
 };
 
 // Converts R G B bytes to opaque words, and R G B A bytes to straight words.
