@@ -122,6 +122,8 @@ struct PictureRuns {
     std::vector<std::optional<double>> click[3];
     std::vector<double> rss[3], hwm[3];
     std::vector<std::optional<double>> resize[2];
+    // The same without each session's first resize, where clipview builds its halved copies.
+    std::vector<std::optional<double>> laterResize[2];
 };
 
 PictureRuns RunPicture(Measures& measures, std::vector<Program*> programs, const Picture& picture,
@@ -141,9 +143,12 @@ PictureRuns RunPicture(Measures& measures, std::vector<Program*> programs, const
             runs.click[p].push_back(session.clickMs);
             runs.rss[p].push_back(session.memory.rssMb);
             runs.hwm[p].push_back(session.memory.hwmMb);
-            if (resizing)
+            if (resizing && !session.resizeMs.empty()) {
                 runs.resize[p].insert(runs.resize[p].end(), session.resizeMs.begin(),
                                       session.resizeMs.end());
+                runs.laterResize[p].insert(runs.laterResize[p].end(), session.resizeMs.begin() + 1,
+                                           session.resizeMs.end());
+            }
         }
     return runs;
 }
@@ -248,6 +253,9 @@ int Run(const Options& options)
                  Times(Ratio(medianResize.first, medianResize.second))});
     results.Row("repaint, worst", {Ms(worstResize.first), Ms(worstResize.second),
                                    Times(Ratio(worstResize.first, worstResize.second))});
+    const auto worstLater = std::pair{Worst(last.laterResize[0]), Worst(last.laterResize[1])};
+    results.Row("repaint, worst after the first", {Ms(worstLater.first), Ms(worstLater.second),
+                                                   Times(Ratio(worstLater.first, worstLater.second))});
 
     MeasureLaunch(measures, clipview, bare, options.reps, results);
 
