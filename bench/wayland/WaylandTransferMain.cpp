@@ -108,27 +108,32 @@ void WaitUntilOffered(clipview::wayland::SelectionOffers& offers, bool offered)
 }
 
 // wl-copy holding the picture for one round: Qt keeps what it read of an offer, so each round
-// reads a fresh one.
+// waits until the last round's offer is gone and reads a fresh one.
 class Owner {
 public:
     Owner(const std::string& picture, clipview::wayland::SelectionOffers& offers)
-        : pid_(Spawn({"wl-copy", "--foreground", "--type", "image/png"}, picture.c_str(), "/dev/null")),
-          offers_(offers)
     {
-        WaitUntilOffered(offers_, true);
+        WaitUntilOffered(offers, false);
+        pid_ = Spawn({"wl-copy", "--foreground", "--type", "image/png"}, picture.c_str(), "/dev/null");
+        try {
+            WaitUntilOffered(offers, true);
+        } catch (...) {
+            Stop();
+            throw;
+        }
     }
-    ~Owner()
-    {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        WaitUntilOffered(offers_, false);
-    }
+    ~Owner() { Stop(); }
     Owner(const Owner&) = delete;
     Owner& operator=(const Owner&) = delete;
 
 private:
-    pid_t pid_;
-    clipview::wayland::SelectionOffers& offers_;
+    void Stop()
+    {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+
+    pid_t pid_ = 0;
 };
 
 double TimeOurs(clipview::wayland::SelectionOffers& offers, std::size_t expected)
@@ -144,7 +149,8 @@ double TimeOurs(clipview::wayland::SelectionOffers& offers, std::size_t expected
 double TimeQt(std::size_t expected)
 {
     const auto start = Clock::now();
-    const QByteArray bytes = QGuiApplication::clipboard()->mimeData()->data("image/png");
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QByteArray bytes = data != nullptr ? data->data("image/png") : QByteArray();
     const double ms = MillisecondsSince(start);
     if (std::size_t(bytes.size()) != expected)
         throw std::runtime_error("Qt's reading gave " + std::to_string(bytes.size()) + " bytes");
