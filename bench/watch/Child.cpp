@@ -15,7 +15,7 @@ extern char** environ;
 
 namespace bench {
 
-Child::Child(const std::vector<std::string>& argv, const std::string& logPath)
+Child::Child(const std::vector<std::string>& argv, const std::string& logPath, const std::string& inputPath)
 {
     std::vector<char*> arguments;
     for (const std::string& argument : argv)
@@ -23,6 +23,8 @@ Child::Child(const std::vector<std::string>& argv, const std::string& logPath)
     arguments.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (!inputPath.empty())
+        posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND,
                                      0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
@@ -64,6 +66,14 @@ MemoryUse Child::Memory() const
             use.hwmMb = kilobytes / 1024;
     }
     return use;
+}
+
+bool Child::Succeeded()
+{
+    int status = 0;
+    const bool ended = pid_ != 0 && waitpid(pid_, &status, 0) == pid_;
+    pid_ = 0;
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void Child::Stop()

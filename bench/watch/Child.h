@@ -14,8 +14,9 @@ struct MemoryUse {
 
 class Child {
 public:
-    // Starts argv[0] (looked up on PATH) with its output appended to logPath.
-    Child(const std::vector<std::string>& argv, const std::string& logPath);
+    // Starts argv[0] (looked up on PATH) with its output appended to logPath, reading inputPath
+    // when one is given.
+    Child(const std::vector<std::string>& argv, const std::string& logPath, const std::string& inputPath = {});
     ~Child(); // stops it if still running
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -23,6 +24,8 @@ public:
     int Pid() const { return pid_; }
     bool Running();
     MemoryUse Memory() const;
+    // Waits for its end: whether it exited with status 0.
+    bool Succeeded();
     // SIGTERM, then SIGKILL when it lingers past two seconds; waits for its end.
     void Stop();
 

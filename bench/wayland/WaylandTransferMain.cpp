@@ -4,6 +4,7 @@
 // start included). Prints one section of the harness's table and appends it to the table's
 // tab-separated form.
 // Usage: clipview_bench_wayland --picture FILE --label TEXT [--reps N] [--tsv FILE]
+#include "Child.h"
 #include "Results.h"
 #include "SelectionOffers.h"
 #include "WarmMemory.h"
@@ -15,19 +16,12 @@
 #include <qpa/qplatformnativeinterface.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace bench {
 namespace {
@@ -68,27 +62,6 @@ double MillisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-pid_t Spawn(std::vector<const char*> argv, const char* input, const char* output)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input, O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output, O_WRONLY, 0);
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv.data()), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0)
-        throw std::runtime_error(std::string("cannot start ") + argv[0]);
-    return pid;
-}
-
-bool Succeeded(pid_t pid)
-{
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 bool QtOffersPng()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -106,35 +79,6 @@ void WaitUntilOffered(clipview::wayland::SelectionOffers& offers, bool offered)
         QGuiApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 }
-
-// wl-copy holding the picture for one round: Qt keeps what it read of an offer, so each round
-// waits until the last round's offer is gone and reads a fresh one.
-class Owner {
-public:
-    Owner(const std::string& picture, clipview::wayland::SelectionOffers& offers)
-    {
-        WaitUntilOffered(offers, false);
-        pid_ = Spawn({"wl-copy", "--foreground", "--type", "image/png"}, picture.c_str(), "/dev/null");
-        try {
-            WaitUntilOffered(offers, true);
-        } catch (...) {
-            Stop();
-            throw;
-        }
-    }
-    ~Owner() { Stop(); }
-    Owner(const Owner&) = delete;
-    Owner& operator=(const Owner&) = delete;
-
-private:
-    void Stop()
-    {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-
-    pid_t pid_ = 0;
-};
 
 double TimeOurs(clipview::wayland::SelectionOffers& offers, std::size_t expected)
 {
@@ -160,7 +104,7 @@ double TimeQt(std::size_t expected)
 double TimeWlPaste()
 {
     const auto start = Clock::now();
-    if (!Succeeded(Spawn({"wl-paste", "--type", "image/png"}, "/dev/null", "/dev/null")))
+    if (!Child({"wl-paste", "--type", "image/png"}, "/dev/null").Succeeded())
         throw std::runtime_error("wl-paste failed");
     return MillisecondsSince(start);
 }
@@ -180,7 +124,11 @@ int Run(const Options& options)
 
     std::vector<double> ours, qts, wlPaste;
     for (int round = 0; round <= options.reps; ++round) {
-        const Owner owner(options.picture, offers);
+        // Qt keeps what it read of an offer, so each round waits for the last one to go and
+        // reads a fresh one.
+        WaitUntilOffered(offers, false);
+        const Child owner({"wl-copy", "--foreground", "--type", "image/png"}, "/dev/null", options.picture);
+        WaitUntilOffered(offers, true);
         WarmFreeMemory();
         const double a = TimeOurs(offers, bytes);
         WarmFreeMemory();
