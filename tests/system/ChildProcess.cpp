@@ -81,8 +81,15 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
     std::vector<std::string> variables = ChangedEnvironment(environment);
     std::vector<char*> argumentPointers = Pointers(arguments);
     std::vector<char*> variablePointers = Pointers(variables);
-    const int error = posix_spawn(&pid_, argv.at(0).c_str(), &actions, nullptr, argumentPointers.data(),
+    // A group of its own, so that ending it ends whatever it started too: a compositor's helpers,
+    // or the bus that dbus-run-session runs beside its command.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const int error = posix_spawn(&pid_, argv.at(0).c_str(), &actions, &attributes, argumentPointers.data(),
                                   variablePointers.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
         throw std::runtime_error("cannot start " + argv.at(0) + ": " + std::strerror(error));
@@ -92,7 +99,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
 ChildProcess::~ChildProcess()
 {
     if (!status_) {
-        kill(pid_, SIGKILL);
+        kill(-pid_, SIGKILL);
         int raw = 0;
         waitpid(pid_, &raw, 0);
     }
@@ -122,7 +129,7 @@ std::optional<ExitStatus> ChildProcess::WaitForExit(std::chrono::milliseconds li
 void ChildProcess::Signal(int signal)
 {
     if (!status_)
-        kill(pid_, signal);
+        kill(-pid_, signal);
 }
 
 std::string ChildProcess::Output() const

@@ -39,6 +39,7 @@ public:
 
     // The status once it ended, or nullopt when it still runs after the limit.
     std::optional<ExitStatus> WaitForExit(std::chrono::milliseconds limit);
+    // Reaches the process and whatever it started that is still in its group.
     void Signal(int signal);
 
     std::string Output() const;

@@ -134,6 +134,20 @@ std::optional<WindowId> TransientFor(WindowId window)
     return std::stoul(match[1], nullptr, 16);
 }
 
+QSize ScreenSize()
+{
+    const std::string text = RunCommand({"/usr/bin/xdotool", "getdisplaygeometry"}).output;
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex(R"((\d+) (\d+))")))
+        return {};
+    return {std::stoi(match[1]), std::stoi(match[2])};
+}
+
+void MovePointer(QPoint screenPoint)
+{
+    RunCommand({"/usr/bin/xdotool", "mousemove", std::to_string(screenPoint.x()), std::to_string(screenPoint.y())});
+}
+
 void Click(WindowId window, QPoint point)
 {
     RunCommand({"/usr/bin/xdotool", "mousemove", "--window", Id(window), std::to_string(point.x()),

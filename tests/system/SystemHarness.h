@@ -40,6 +40,10 @@ QRect WindowGeometry(WindowId window);
 std::vector<QSize> WindowIconSizes(WindowId window);
 std::optional<WindowId> TransientFor(WindowId window);
 
+// The size of the X screen the tests run on.
+QSize ScreenSize();
+// Moves the pointer to a point of the screen, as a user's hand would.
+void MovePointer(QPoint screenPoint);
 void Click(WindowId window, QPoint point);
 // Real key events to whatever has the focus; a message box takes Return for its default button.
 void PressReturn();

@@ -1,4 +1,4 @@
-// Starting weston or sway nested in the test's X server and driving it with the X tools.
+// Starting weston, sway or mutter nested in the test's X server and driving it with the X tools.
 #include "CompositorSession.h"
 
 #include <csignal>
@@ -45,6 +45,10 @@ std::filesystem::path WriteSwaySettings(const RuntimeDir& runtime, QSize outputS
 std::vector<std::string> Command(Compositor compositor, const ScratchDir& scratch, const RuntimeDir& runtime,
                                  QSize outputSize)
 {
+    // Mutter wants a session bus, as under GNOME; it draws no panel or shell of its own.
+    if (compositor == Compositor::Mutter)
+        return {"/usr/bin/dbus-run-session", "--", "/usr/bin/mutter", "--nested", "--wayland", "--no-x11",
+                "--wayland-display=wayland-clipview"};
     if (compositor == Compositor::Weston)
         return {"/usr/bin/weston",
                 "--backend=x11-backend.so",
@@ -60,12 +64,17 @@ std::vector<std::string> Command(Compositor compositor, const ScratchDir& scratc
     return command;
 }
 
-EnvironmentChanges CompositorEnvironment(Compositor compositor, const RuntimeDir& runtime)
+EnvironmentChanges CompositorEnvironment(Compositor compositor, const RuntimeDir& runtime, QSize outputSize)
 {
     EnvironmentChanges environment = {{"XDG_RUNTIME_DIR", runtime.Path().string()}, {"WAYLAND_DISPLAY", std::nullopt}};
     if (compositor == Compositor::Sway)
         environment.insert({{"WLR_BACKENDS", "x11"}, {"WLR_RENDERER", "pixman"}, {"WLR_X11_OUTPUTS", "1"},
                             {"HOME", runtime.Path().string()}});
+    if (compositor == Compositor::Mutter)
+        environment.insert({{"MUTTER_DEBUG_DUMMY_MODE_SPECS",
+                             std::to_string(outputSize.width()) + "x" + std::to_string(outputSize.height())},
+                            {"HOME", runtime.Path().string()},
+                            {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}});
     return environment;
 }
 
@@ -90,17 +99,11 @@ std::optional<std::filesystem::path> WaitForSocket(const RuntimeDir& runtime, Ch
     }
 }
 
-// Weston names its window only through _NET_WM_NAME, which xdotool's --name does not read; sway's
-// has no name at all and is found as the root's child of the output's size.
-systemtest::WindowId FindWindow(Compositor compositor, QSize outputSize)
+// Each compositor shows its output as one child of the root of the output's size; their names
+// differ (weston sets only _NET_WM_NAME, sway none), so the size finds it.
+systemtest::WindowId FindWindow(QSize outputSize)
 {
-    if (compositor == Compositor::Weston) {
-        const CommandResult found = systemtest::RunCommand({"/usr/bin/timeout", "20", "/usr/bin/xdotool", "search", "--sync",
-                                                            "--onlyvisible", "--class", "^Weston Compositor$"},
-                                                           30s);
-        return found.status.code == 0 ? std::stoul(found.output) : 0;
-    }
-    const std::regex child(R"((0x[0-9a-f]+) \(has no name\): \(\)\s+(\d+)x(\d+)\+)");
+    const std::regex child(R"((0x[0-9a-f]+) (?:\(has no name\)|"[^"]*"): \([^)]*\)\s+(\d+)x(\d+)\+)");
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < deadline) {
         const std::string tree = systemtest::RunCommand({"/usr/bin/xwininfo", "-root", "-children"}).output;
@@ -112,11 +115,37 @@ systemtest::WindowId FindWindow(Compositor compositor, QSize outputSize)
     return 0;
 }
 
+// The compositors' X11 back ends follow the pointer only from an EnterNotify on their window, and
+// the X server may have started the pointer inside it, where no enter ever comes: every click
+// would be lost. So the pointer leaves the window and enters it again, and the window takes the
+// keyboard, before the first input; the X server hands the compositor these events in order.
+bool EnterWindow(systemtest::WindowId window)
+{
+    const QRect area = systemtest::WindowGeometry(window);
+    const QSize screen = systemtest::ScreenSize();
+    const QPoint outside(screen.width() - 1, screen.height() - 1);
+    if (area.isEmpty() || area.contains(outside))
+        return false;
+    systemtest::MovePointer(outside);
+    systemtest::MovePointer(area.center());
+    return systemtest::RunCommand({"/usr/bin/timeout", "10", "/usr/bin/xdotool", "windowfocus", "--sync",
+                                   std::to_string(window)})
+               .status.code == 0;
+}
+
 } // namespace
 
 std::string Name(Compositor compositor)
 {
-    return compositor == Compositor::Weston ? "weston" : "sway";
+    switch (compositor) {
+    case Compositor::Weston:
+        return "weston";
+    case Compositor::Sway:
+        return "sway";
+    case Compositor::Mutter:
+        return "mutter";
+    }
+    return "unknown";
 }
 
 void PrintTo(Compositor compositor, std::ostream* out)
@@ -134,11 +163,13 @@ CompositorSession::CompositorSession(const ScratchDir& scratch, Compositor compo
     : scratch_(scratch),
       outputSize_(1200, 900),
       process_(Command(compositor, scratch, runtime_, outputSize_), scratch / Name(compositor),
-               CompositorEnvironment(compositor, runtime_))
+               CompositorEnvironment(compositor, runtime_, outputSize_))
 {
     if (std::optional<std::filesystem::path> socket = WaitForSocket(runtime_, process_)) {
         socket_ = *socket;
-        window_ = FindWindow(compositor, outputSize_);
+        const systemtest::WindowId window = FindWindow(outputSize_);
+        if (window != 0 && EnterWindow(window))
+            window_ = window;
     }
 }
 

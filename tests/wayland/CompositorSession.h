@@ -1,6 +1,6 @@
 // A Wayland compositor of the test's own, on its X11 back end inside the test's Xvfb: started,
-// waited for, clicked into and photographed through its one X window. Weston and sway treat a
-// client's second data device differently, so the clipboard tests run on both.
+// waited for, clicked into and photographed through its one X window. Weston, sway and mutter
+// treat a client's second data device differently, so the clipboard tests run on each.
 #pragma once
 
 #include "ChildProcess.h"
@@ -25,7 +25,7 @@ using systemtest::CommandResult;
 using systemtest::EnvironmentChanges;
 using systemtest::ScratchDir;
 
-enum class Compositor { Weston, Sway };
+enum class Compositor { Weston, Sway, Mutter };
 
 // The compositor a test runs on, as test names and messages show it.
 std::string Name(Compositor compositor);
@@ -50,7 +50,8 @@ public:
     CompositorSession(const CompositorSession&) = delete;
     CompositorSession& operator=(const CompositorSession&) = delete;
 
-    // True once the socket exists and the compositor's X window is on the screen.
+    // True once the socket exists, the compositor's X window is on the screen, and the pointer
+    // and the keyboard have entered it.
     bool Ready() const { return window_ != 0; }
     std::string Log() const { return process_.Errors() + process_.Output(); }
 

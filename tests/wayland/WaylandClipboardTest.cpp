@@ -165,24 +165,25 @@ TEST_P(WaylandClipboardOn, ShowsPngFromWlCopyScaledToFitAtTopLeft)
     }
     EXPECT_TRUE(program.Running());
 
-    // Sway serves every offer: the picture came through our own pipe alone. Weston serves only
-    // the offer it made last, Qt's, and closes ours empty: Qt's reading took over.
+    // Sway and mutter serve every offer: the picture came through our own pipe alone. Weston
+    // serves only the offer it made last, Qt's, and closes ours empty: Qt's reading took over.
     const Reads reads = PictureReads(program.Errors());
     EXPECT_GE(reads.ours, 1);
-    if (GetParam() == Compositor::Sway) {
-        EXPECT_EQ(reads.qts, 0);
-    } else {
+    if (GetParam() == Compositor::Weston) {
         EXPECT_GE(reads.qts, 1);
+    } else {
+        EXPECT_EQ(reads.qts, 0);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Compositors, WaylandClipboardOn, testing::Values(Compositor::Weston, Compositor::Sway),
-                         [](const testing::TestParamInfo<Compositor>& info) { return Name(info.param); });
+// Sway is left out here: its pixman renderer draws the main window's button repaints over the
+// box, so the box's outline on the screen says nothing there.
+class EmptyWaylandClipboardOn : public testing::TestWithParam<Compositor> {};
 
-TEST(WaylandClipboard, EmptyClipboardGivesMessageBox)
+TEST_P(EmptyWaylandClipboardOn, GivesMessageBox)
 {
     ScratchDir scratch;
-    CompositorSession compositor(scratch);
+    CompositorSession compositor(scratch, GetParam());
     ASSERT_TRUE(compositor.Ready()) << compositor.Log();
     EnvironmentChanges environment = compositor.ClientEnvironment();
     environment["WAYLAND_DEBUG"] = "1";
@@ -196,7 +197,7 @@ TEST(WaylandClipboard, EmptyClipboardGivesMessageBox)
     ASSERT_TRUE(start.client.isValid()) << "no main window with its two buttons; stderr ends: "
                                         << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
 
-    // The window has had the focus since weston mapped it; a focus click here would race with
+    // The window has had the focus since the compositor mapped it; a focus click here would race with
     // Qt's handling of the activation, which decides the box's parent.
     compositor.Click(start.client.topLeft() + kShowButton.center());
     compositor.ParkPointer();
@@ -226,6 +227,12 @@ TEST(WaylandClipboard, EmptyClipboardGivesMessageBox)
     EXPECT_TRUE(left.isEmpty()) << "still changed after Return: " << testing::PrintToString(left);
     EXPECT_TRUE(program.Running());
 }
+
+INSTANTIATE_TEST_SUITE_P(Compositors, WaylandClipboardOn,
+                         testing::Values(Compositor::Weston, Compositor::Sway, Compositor::Mutter),
+                         [](const testing::TestParamInfo<Compositor>& info) { return Name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Compositors, EmptyWaylandClipboardOn, testing::Values(Compositor::Weston, Compositor::Mutter),
+                         [](const testing::TestParamInfo<Compositor>& info) { return Name(info.param); });
 
 } // namespace
 } // namespace clipview::waylandtest
