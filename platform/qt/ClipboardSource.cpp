@@ -4,6 +4,7 @@
 #include "../Exception.h"
 #include "../wayland/SelectionOffers.h"
 #include "../x11/SelectionReader.h"
+#include "QtReadCutoff.h"
 #include "WaylandClipboard.h"
 #include "WindowSystem.h"
 
@@ -31,7 +32,8 @@ private:
     x11::SelectionReader reader_;
 };
 
-// Elsewhere Qt reads each type itself and gives up after a second of silence.
+// Elsewhere Qt reads each type itself and gives up after a second of silence; the cutoff holds
+// it to the same limits on time and size as our own readings.
 class QtClipboardSource : public ClipboardSource {
 public:
     std::vector<std::string> OfferedAmong(const std::vector<std::string>& candidates) override
@@ -49,7 +51,12 @@ public:
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         if (data == nullptr)
             return std::nullopt;
-        const QByteArray bytes = data->data(QString::fromUtf8(type.data(), qsizetype(type.size())));
+        QByteArray bytes;
+        {
+            const qt::QtReadCutoff cutoff{x11::TransferLimits{}};
+            bytes = data->data(QString::fromUtf8(type.data(), qsizetype(type.size())));
+            cutoff.ThrowIfCut();
+        }
         if (bytes.isEmpty())
             return std::nullopt;
         return x11::Bytes::CopyOf(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),

@@ -5,13 +5,11 @@
 #include "ClipviewWindow.h"
 #include "PictureFiles.h"
 #include "PixelChecks.h"
-#include "Placement.h"
+#include "ProgramOnCompositor.h"
 #include "ScreenSearch.h"
-#include "CompositorSession.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <ostream>
 #include <regex>
@@ -27,43 +25,9 @@ namespace clipview::waylandtest {
 namespace {
 
 using systemtest::AreaIs;
-using systemtest::kClientSize;
 using systemtest::kQuadrantColours;
 using systemtest::kShowButton;
 using systemtest::PixelIs;
-
-bool IsPictureColour(QRgb pixel)
-{
-    return std::any_of(kQuadrantColours.begin(), kQuadrantColours.end(),
-                       [pixel](QColor colour) { return systemtest::Near(pixel, colour, 40); });
-}
-
-// A Wayland client receives the selection only while it has the keyboard focus, and wl-copy and
-// wl-paste take the focus for a moment themselves: a click on an empty part gives it back.
-void FocusProgram(const CompositorSession& compositor, QRect client)
-{
-    compositor.Click(client.bottomLeft() + QPoint(20, -20));
-}
-
-bool WaitForOffer(const CompositorSession& compositor, const std::string& type)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (compositor.RunClient({"/usr/bin/wl-paste", "--list-types"}).output.find(type) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(200ms);
-    }
-    return false;
-}
-
-// The program's own protocol log names the box's toplevel by its title and its parent.
-bool LogShowsBox(const std::string& log)
-{
-    std::smatch titled;
-    if (!std::regex_search(log, titled, std::regex(R"(xdg_toplevel@(\d+)\.set_title\("clipview"\))")))
-        return false;
-    return std::regex_search(log, std::regex("xdg_toplevel@" + titled[1].str() + R"(\.set_parent\(xdg_toplevel@\d+\))"));
-}
 
 // Which data device's offers the program read the picture through, from its protocol log: Qt
 // makes its device first, ours comes second.
@@ -92,26 +56,6 @@ Reads PictureReads(const std::string& log)
     return reads;
 }
 
-struct Started {
-    QRect client;
-    QImage shot;
-};
-
-// Waits until the main window with both buttons is on the screen and the screen has settled:
-// the compositor activates a new window after mapping it, and Qt repaints its title bar for that.
-Started WaitForMainWindow(const CompositorSession& compositor)
-{
-    compositor.ParkPointer();
-    QImage previous;
-    const QImage shot = compositor.WaitForShot([&previous](const QImage& s) {
-        const bool settled = s == previous && FindClientOrigin(s).has_value();
-        previous = s;
-        return settled;
-    });
-    const std::optional<QPoint> origin = FindClientOrigin(shot);
-    return {origin ? QRect(*origin, kClientSize) : QRect(), shot};
-}
-
 class WaylandClipboardOn : public testing::TestWithParam<Compositor> {};
 
 TEST_P(WaylandClipboardOn, ShowsPngFromWlCopyScaledToFitAtTopLeft)
@@ -132,16 +76,13 @@ TEST_P(WaylandClipboardOn, ShowsPngFromWlCopyScaledToFitAtTopLeft)
     const std::filesystem::path picture = scratch / "quadrants.png";
     systemtest::MakeQuadrantPicture(picture, pictureSize);
     FocusProgram(compositor, start.client);
-    ChildProcess owner({"/bin/sh", "-c", "exec /usr/bin/wl-copy --foreground --type image/png < \"$0\"", picture.string()},
-                       scratch / "wl-copy", compositor.ClientEnvironment());
+    ChildProcess owner(WlCopyCommand(picture), scratch / "wl-copy", compositor.ClientEnvironment());
     ASSERT_TRUE(WaitForOffer(compositor, "image/png")) << "wl-copy never offered the picture: " << owner.Errors();
     FocusProgram(compositor, start.client);
     compositor.Click(start.client.topLeft() + kShowButton.center());
     compositor.ParkPointer();
 
-    const PlacementRect place = PlacePicture(pictureSize.width(), pictureSize.height(), kClientSize.width(),
-                                             kClientSize.height());
-    const QRect expected(start.client.topLeft() + QPoint(place.left, place.top), QSize(place.width, place.height));
+    const QRect expected = ExpectedPlace(start.client, pictureSize);
     const QImage shot = compositor.WaitForShot(
         [&](const QImage& s) { return BoundingBox(s, start.client, IsPictureColour) == expected; });
     const QRect shown = BoundingBox(shot, start.client, IsPictureColour);
