@@ -21,15 +21,14 @@ test:
 	@$(MAKE) --no-print-directory sanitized-test
 	scripts/run-fuzzers 30
 
-# Under ASan freed memory waits in quarantine, so the resident-memory bound of the 200-picture
-# test says nothing there; LeakSanitizer checks every program of the run for leaks instead.
+# Every test again, bench smoke run included; LeakSanitizer checks every program of the run.
 sanitized-test:
 	@test -f build-sanitize/build.ninja || cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIPVIEW_SANITIZE=ON
 	cmake --build build-sanitize
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) -E 'bench_smoke|ResourceBounds'
+	  ctest --output-on-failure -j $(JOBS)
 
 bench:
 	@scripts/install-deps bench

@@ -22,7 +22,7 @@ void PrintTo(const DamagedLayout& row, std::ostream* out)
     *out << row.description;
 }
 
-// Positions are those of the first thing wrong in each file under tests/system/programs/damaged.
+// Positions are those of the first thing wrong in each file under tests/system/programs/damagedlayout.
 const DamagedLayout kRows[] = {
     {"truncated", "text ending inside a button", "TTRUNCATEDFORM", 6, 1},
     {"wrong-type", "a width given as a string", "TWRONGTYPEFORM", 4, 17},

@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <random>
-#include <thread>
 
 namespace clipview::systemtest {
 namespace {
@@ -139,7 +138,7 @@ TEST_P(HostileClipboardTest, EndsInTheMessageAndKeepsThePicture)
     for (int i = 0; i < row.pressesWhileShown; ++i)
         program.ClickAt(kShowButton.center());
     if (row.pressesWhileShown > 0) {
-        std::this_thread::sleep_for(1s); // a second box needs a moment to map
+        ASSERT_TRUE(WaitForEventsHandled(program.Window())) << row.description; // the presses, and any box they bring
         EXPECT_EQ(VisibleWindows(kTitle).size(), 1u) << row.description << ": boxes stacked";
     }
     EXPECT_EQ(ReadMessageText(*box), kNoPictureText) << row.description;
@@ -147,7 +146,7 @@ TEST_P(HostileClipboardTest, EndsInTheMessageAndKeepsThePicture)
     ASSERT_TRUE(WaitUntilNoWindow(kTitle)) << row.description << ": a box stayed after Return";
     if (row.pressesWhileShown > 0) {
         // Presses kept back and replayed after the box closed would bring it again.
-        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(WaitForEventsHandled(program.Window())) << row.description;
         EXPECT_TRUE(VisibleWindows(kTitle).empty()) << row.description << ": a press came through later";
     }
     ASSERT_TRUE(program.Process().Running()) << row.description << ": " << program.Process().Errors();

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 namespace clipview::systemtest {
 namespace {
@@ -30,11 +29,12 @@ std::string FileFor(QSize size)
     return std::to_string(size.width()) + "x" + std::to_string(size.height()) + ".png";
 }
 
-ProgramResources MeasureWhenSettled(ChildProcess& program)
+// The picture is on the screen before the handler has let go of what it read; once the program
+// has answered a ping, the handler has returned.
+ProgramResources MeasureWhenSettled(ProgramSession& program)
 {
-    // The picture is on the screen before the handler has let go of what it read.
-    std::this_thread::sleep_for(1s);
-    return MeasureProgram(program.Pid());
+    EXPECT_TRUE(WaitForEventsHandled(program.Window()));
+    return MeasureProgram(program.Process().Pid());
 }
 
 TEST(ResourceBounds, TwoHundredPicturesLeaveNothingBehind)
@@ -60,25 +60,30 @@ TEST(ResourceBounds, TwoHundredPicturesLeaveNothingBehind)
         ASSERT_TRUE(ShowsQuadrants(shot, size, face, 6, Buttons()))
             << "picture " << i + 1 << ", " << FileFor(size) << "; stderr: " << program.Process().Errors();
         if (i == kRound - 1)
-            firstRound = MeasureWhenSettled(program.Process());
+            firstRound = MeasureWhenSettled(program);
     }
     // Both measurements are taken with an 8K picture on the screen, so they hold the same.
-    const ProgramResources last = MeasureWhenSettled(program.Process());
+    const ProgramResources last = MeasureWhenSettled(program);
     const std::string both = "after the first round: " + Describe(firstRound) + "\nat the end: " + Describe(last);
     RecordProperty("measured", both);
 
-    // The allocator keeps freed heap for reuse and Qt's caches settle after a while; 32 MB
-    // allows for that, yet not for keeping even the smallest picture (320 KB decoded) of each
-    // of the 180 later presses.
-    EXPECT_LE(last.residentKiB, firstRound.residentKiB + 32 * 1024) << both;
     // Qt's worker threads come and go as pictures are scaled, each with an event descriptor of
     // its own; the descriptors beyond those must not grow.
     EXPECT_LE(last.openDescriptors - last.threads, firstRound.openDescriptors - firstRound.threads) << both;
     EXPECT_LE(last.xPixmapBytes, firstRound.xPixmapBytes) << both;
     for (const auto& [type, count] : last.xResources)
         EXPECT_LE(count, firstRound.xResources[type]) << type << "\n" << both;
-
     EXPECT_TRUE(ClosesWithZero(program));
+
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "resident memory is not bounded under AddressSanitizer: freed memory waits in its "
+                    "quarantine; LeakSanitizer checks for leaks instead. "
+                 << both;
+#endif
+    // The allocator keeps freed heap for reuse and Qt's caches settle after a while; 32 MB
+    // allows for that, yet not for keeping even the smallest picture (320 KB decoded) of each
+    // of the 180 later presses.
+    EXPECT_LE(last.residentKiB, firstRound.residentKiB + 32 * 1024) << both;
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Building forms from layout text: the tree it says, every fault with its place, and the real
-// main window's layout.
+// main window's layout with the handler each of its buttons calls.
 #include "Exception.h"
 #include "FormClass.h"
 #include "FormLayoutLoader.h"
@@ -10,13 +10,20 @@
 #include "Unit1.h"
 #include "layout/LayoutError.h"
 #include "layout/LayoutParser.h"
+#include "qt/Resources.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDialog>
+#include <QImage>
+#include <QMimeData>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -139,19 +146,12 @@ TEST(FormLayout, TheMainWindowLayoutLoadsAndBindsEveryName)
     EXPECT_EQ(Form1->Caption(), "Clipboard");
     EXPECT_EQ(Form1->ClientWidth(), 700);
     EXPECT_EQ(Form1->ClientHeight(), 497);
-    EXPECT_EQ(Form1->Color(), clBtnFace);
-    EXPECT_EQ(Form1->Position(), poDefaultPosOnly);
-    EXPECT_EQ(Form1->BorderStyle(), bsSizeable);
-    EXPECT_EQ(Form1->BorderIcons(), (TBorderIcons{biSystemMenu, biMinimize, biMaximize}));
-    EXPECT_EQ(Form1->Font().Name, "Tahoma");
-    EXPECT_EQ(Form1->Font().Height, -11);
     EXPECT_EQ(Form1->Owner(), Application);
     EXPECT_EQ(Application->MainForm(), Form1);
 
     ASSERT_NE(Form1->Image1, nullptr);
     EXPECT_TRUE(Form1->Image1->Stretch());
     EXPECT_TRUE(Form1->Image1->Proportional());
-    EXPECT_TRUE(Form1->Image1->Visible());
     EXPECT_EQ(Form1->Image1->Align(), alClient);
 
     const struct {
@@ -168,13 +168,96 @@ TEST(FormLayout, TheMainWindowLayoutLoadsAndBindsEveryName)
         EXPECT_EQ(b.button->Height(), 73) << b.caption;
         EXPECT_EQ(b.button->Font().Height, -27) << b.caption;
         EXPECT_EQ(b.button->TabOrder(), b.tabOrder) << b.caption;
-        EXPECT_TRUE(bool(b.button->OnClick())) << b.caption;
     }
 
     Form1->Show();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), Form1->Button1->Widget()) << "the first in tab order has the focus";
     EXPECT_EQ(Form1->Button1->Widget()->nextInFocusChain(), Form1->Button2->Widget()) << "Tab goes on to Clear";
+}
+
+// The form's own properties, bound from the real layout onto a form that holds other values:
+// each must take the layout's value, so a property the layout stops stating is caught even where
+// its value is also the class default.
+class TOtherValuesForm : public TForm {
+public:
+    explicit TOtherValuesForm(TComponent* owner) : TForm(owner)
+    {
+        SetColor(clWindow);
+        SetPosition(poDesigned);
+        SetBorderStyle(bsSingle);
+        SetBorderIcons({});
+        SetFont({"DejaVu Sans", -20, clWhite, true, true, true, true});
+    }
+};
+
+TEST(FormLayout, TheMainWindowLayoutStatesEachFormProperty)
+{
+    const std::optional<std::string> text = clipview::qt::ReadResource("TFORM1");
+    ASSERT_TRUE(text) << "the main window's layout is not embedded";
+    clipview::LayoutObject root = clipview::ParseLayout(*text, "TFORM1");
+    root.children.clear(); // the controls are checked on the real form above
+    TOtherValuesForm form(nullptr);
+    clipview::BindFormLayout(form, TFormClass{root.className, {}, {}}, root, "TFORM1");
+
+    EXPECT_EQ(form.Color(), clBtnFace);
+    EXPECT_EQ(form.Position(), poDefaultPosOnly);
+    EXPECT_EQ(form.BorderStyle(), bsSizeable);
+    EXPECT_EQ(form.BorderIcons(), (TBorderIcons{biSystemMenu, biMinimize, biMaximize}));
+    const TFont& font = form.Font();
+    EXPECT_EQ(font.Name, "Tahoma");
+    EXPECT_EQ(font.Height, -11);
+    EXPECT_EQ(font.Color, clWindowText);
+    EXPECT_FALSE(font.Bold || font.Italic || font.Underline || font.StrikeOut) << "Font.Style = []";
+}
+
+// Counts the dialogs that show and closes each, so a Show that fails ends in a failed check
+// rather than a box waiting for a user.
+class DialogCloser : public QObject {
+public:
+    DialogCloser() { QApplication::instance()->installEventFilter(this); }
+    ~DialogCloser() override { QApplication::instance()->removeEventFilter(this); }
+    int Shown() const { return shown_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* dialog = qobject_cast<QDialog*>(watched); dialog != nullptr && event->type() == QEvent::Show) {
+            ++shown_;
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    int shown_ = 0;
+};
+
+// Which handler a button calls shows in what the click does: Clear only hides the picture area,
+// Show pictures loads the clipboard's picture into it and shows it.
+TEST(FormLayout, EachMainWindowButtonCallsItsOwnHandler)
+{
+    TForm1 form(nullptr);
+    QImage picture(2, 1, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    auto* offer = new QMimeData;
+    offer->setData("image/png", png);
+    QGuiApplication::clipboard()->setMimeData(offer);
+    DialogCloser dialogs;
+
+    form.Button2->Click();
+    EXPECT_FALSE(form.Image1->Visible()) << "Clear hides the picture area";
+    EXPECT_EQ(form.Image1->Picture().Width(), 0) << "Clear loads no picture";
+
+    form.Button1->Click();
+    EXPECT_EQ(dialogs.Shown(), 0) << "Show pictures brought a message";
+    EXPECT_TRUE(form.Image1->Visible()) << "Show pictures shows the picture area";
+    EXPECT_EQ(form.Image1->Picture().Width(), 2) << "Show pictures loads the clipboard's picture";
+    EXPECT_EQ(form.Image1->Picture().Height(), 1) << "Show pictures loads the clipboard's picture";
 }
 
 } // namespace

@@ -84,7 +84,9 @@ TEST(Placement, FitsWithProportionsKeptAtTheTopLeft)
         {"one pixel", 1, 1, 700, 497, {0, 0, 497, 497}},
         {"wide picture, height-bound in a tall area", 800, 600, 200, 100, {0, 0, 133, 100}},
         {"tall picture, width-bound in a wide-enough area", 300, 400, 100, 497, {0, 0, 100, 133}},
-        {"tie goes the tall way", 497, 497, 700, 300, {0, 0, 300, 300}},
+        // A square picture takes the area's shorter side down either branch of the rule, so no
+        // row can show which branch it goes down; this one shows the width bounding it.
+        {"square, width-bound in a tall area", 497, 497, 300, 700, {0, 0, 300, 300}},
         {"largest picture in a large area", 32768, 8192, 7680, 4320, {0, 0, 7680, 1920}},
         {"extreme ratio", 32768, 1, 700, 497, {0, 0, 700, 0}},
         {"extreme tall ratio", 1, 32768, 700, 497, {0, 0, 0, 497}},

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 namespace clipview::systemtest {
 namespace {
@@ -34,8 +33,8 @@ TEST(HandlerFailure, ReportedAndTheMessageLoopGoesOn)
     for (const auto& step : steps) {
         program.ClickAt(step.button);
         if (step.text == nullptr) {
-            // Nothing to wait for: give a box the time it would need to show up.
-            std::this_thread::sleep_for(1500ms);
+            // Once the click is handled, a box it brought would be on the screen.
+            ASSERT_TRUE(WaitForEventsHandled(program.Window())) << step.description;
             EXPECT_TRUE(VisibleWindows("throwinghandlers").empty()) << step.description;
             continue;
         }

@@ -1,4 +1,5 @@
-// Checks a screenshot against the placement rule with a few samples per quadrant and edge.
+// Checks a screenshot against the placement rule with a few samples per quadrant and edge, and
+// measures the picture's bounding box.
 #include "PictureChecks.h"
 
 #include "PictureFiles.h"
@@ -22,6 +23,21 @@ QRect PlacedIn(QSize picture, QSize area)
 {
     const PlacementRect placed = PlacePicture(picture.width(), picture.height(), area.width(), area.height());
     return {placed.left, placed.top, placed.width, placed.height};
+}
+
+testing::AssertionResult PictureBoundsAre(const QImage& shot, QRect expected, QColor face, int tolerance,
+                                          const std::vector<QRect>& excluded)
+{
+    QRect bounds;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (!Covered({x, y}, excluded) && !Near(shot.pixel(x, y), face, tolerance))
+                bounds |= QRect(x, y, 1, 1);
+    if (bounds == expected)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the picture covers " << bounds.x() << "," << bounds.y() << " "
+                                       << bounds.width() << "x" << bounds.height() << ", expected " << expected.x()
+                                       << "," << expected.y() << " " << expected.width() << "x" << expected.height();
 }
 
 testing::AssertionResult ShowsQuadrants(const QImage& shot, QSize picture, QColor face, int tolerance,

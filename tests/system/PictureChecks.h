@@ -1,4 +1,5 @@
-// Does a screenshot show a quadrant picture where the placement rule puts it?
+// Does a screenshot show a quadrant picture where the placement rule puts it, or in a rectangle
+// worked out by hand?
 #pragma once
 
 #include <QColor>
@@ -18,5 +19,9 @@ testing::AssertionResult ShowsQuadrants(const QImage& shot, QSize picture, QColo
                                         const std::vector<QRect>& excluded);
 // The area the picture takes in a window of the screenshot's size.
 QRect PlacedIn(QSize picture, QSize area);
+// The pixels that stand out from the face colour, outside the excluded rectangles, fill out
+// exactly this rectangle: where the picture was drawn, as the screen shows it.
+testing::AssertionResult PictureBoundsAre(const QImage& shot, QRect expected, QColor face, int tolerance,
+                                          const std::vector<QRect>& excluded);
 
 } // namespace clipview::systemtest

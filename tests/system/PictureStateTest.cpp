@@ -1,5 +1,5 @@
 // The window's state across presses: Clear hides the picture and keeps it, Show replaces it only
-// when pressed, and a failed Show leaves a hidden area hidden.
+// when pressed, and a failed Show leaves a hidden area hidden; only the failed Show brings a box.
 #include "ClipboardOffer.h"
 #include "ClipviewWindow.h"
 #include "PictureChecks.h"
@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <thread>
 
 namespace clipview::systemtest {
 namespace {
@@ -65,8 +64,11 @@ TEST(PictureState, FollowsThePressesNotTheClipboard)
         case Expect::PictureA:
         case Expect::PictureB: {
             const QSize picture = step.expect == Expect::PictureA ? kPictureA : kPictureB;
-            if (step.press == Press::Nothing)
-                std::this_thread::sleep_for(1s); // nothing to wait for: give a wrong repaint its chance
+            // A clipboard change reaches the program as an event too; once it is handled, a wrong
+            // repaint would be on the screen.
+            if (step.press == Press::Nothing) {
+                ASSERT_TRUE(WaitForEventsHandled(program.Window())) << step.description;
+            }
             shot = WaitForShot(program.Window(), [&](const QImage& s) {
                 return bool(ShowsQuadrants(s, picture, face, 6, Buttons()));
             });
@@ -81,6 +83,11 @@ TEST(PictureState, FollowsThePressesNotTheClipboard)
             ASSERT_TRUE(MessageComesAndGoes(program, 10s)) << step.description;
             EXPECT_TRUE(SameOutside(start, program.Shot(), Buttons())) << step.description << ": the area showed";
             break;
+        }
+        if (step.expect != Expect::Message) {
+            // A box the press brought would be up by the time the program has handled it.
+            ASSERT_TRUE(WaitForEventsHandled(program.Window())) << step.description;
+            EXPECT_TRUE(VisibleWindows(kTitle).empty()) << step.description << ": a message came";
         }
     }
     EXPECT_TRUE(ClosesWithZero(program));

@@ -24,18 +24,22 @@ TEST(Resize, PictureFollowsTheWindowButtonsStay)
     ClipboardOffer offer("image/png", scratch / "wide.png", scratch);
     ASSERT_TRUE(offer.Ready());
     program.ClickAt(kShowButton.center());
-    const QImage shown = WaitForShot(program.Window(), [&face](const QImage& shot) { return QColor(shot.pixel(2, 2)) != face; });
+    // Twice as wide as high, the picture takes the window's full width at both sizes.
+    const QRect startPlace(0, 0, 700, 350);
+    const QImage shown = WaitForShot(
+        program.Window(), [&](const QImage& shot) { return bool(PictureBoundsAre(shot, startPlace, face, 6, Buttons())); });
+    EXPECT_TRUE(PictureBoundsAre(shown, startPlace, face, 6, Buttons())) << "at 700 x 497";
     EXPECT_TRUE(ShowsQuadrants(shown, picture, face, 6, Buttons())) << "at 700 x 497";
-    EXPECT_EQ(PlacedIn(picture, kClientSize), QRect(0, 0, 700, 350));
 
     const QSize resized(400, 600);
     ASSERT_TRUE(ResizeWindow(program.Window(), resized));
-    const QRect newPlace = PlacedIn(picture, resized);
+    const QRect resizedPlace(0, 0, 400, 200);
     const QImage after = WaitForShot(program.Window(), [&](const QImage& shot) {
-        return shot.size() == resized && PixelIs(shot, {newPlace.left() + 2, newPlace.bottom() + 1}, face);
+        return shot.size() == resized && bool(PictureBoundsAre(shot, resizedPlace, face, 6, Buttons()));
     });
     ASSERT_EQ(after.width(), resized.width());
     ASSERT_EQ(after.height(), resized.height());
+    EXPECT_TRUE(PictureBoundsAre(after, resizedPlace, face, 6, Buttons())) << "at 400 x 600";
     EXPECT_TRUE(ShowsQuadrants(after, picture, face, 6, Buttons())) << "at 400 x 600";
 
     // Hover and focus are unchanged by the resize, so each button's visible part is the same

@@ -10,6 +10,7 @@ namespace clipview::systemtest {
 namespace {
 
 struct StartFailure {
+    const char* name;
     const char* description;
     const char* executable;
     const char* title;
@@ -42,14 +43,18 @@ TEST_P(StartFailureTest, ReportsInABoxAndEndsWithZero)
     EXPECT_TRUE(status->exited && status->code == 0) << row.description << ": " << Describe(*status);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, StartFailureTest,
-    testing::Values(StartFailure{"a form with no layout resource", CLIPVIEW_FAILINGSTART, "failingstart",
-                                 R"(Resource TMISSINGFORM not found\.)"},
-                    // The layout's fault is on line 5, column 16; the parser's wording is its own.
-                    StartFailure{"a layout with a syntax error", CLIPVIEW_BROKENLAYOUT, "brokenlayout",
-                                 R"(TBROKENFORM:5:16: .+)"}),
-    [](const testing::TestParamInfo<StartFailure>& info) { return std::string(info.index == 0 ? "MissingResource" : "BrokenLayout"); });
+const StartFailure kPrograms[] = {
+    {"MissingResource", "a form with no layout resource", CLIPVIEW_FAILINGSTART, "failingstart",
+     R"(Resource TMISSINGFORM not found\.)"},
+    // The layout's fault is on line 5, column 16; the parser's wording is its own.
+    {"BrokenLayout", "a layout with a syntax error", CLIPVIEW_BROKENLAYOUT, "brokenlayout", R"(TBROKENFORM:5:16: .+)"},
+    // Anything outside the exception family is reported with an empty text, whatever it says.
+    {"ForeignObject", "a std::runtime_error thrown while the form is created", CLIPVIEW_FOREIGNSTART, "foreignstart",
+     ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, StartFailureTest, testing::ValuesIn(kPrograms),
+                         [](const testing::TestParamInfo<StartFailure>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace clipview::systemtest

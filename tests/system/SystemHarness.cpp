@@ -190,8 +190,6 @@ bool ResizeWindow(WindowId window, QSize size)
             return false;
         std::this_thread::sleep_for(100ms);
     }
-    // The server knows the size before the program has painted for it.
-    std::this_thread::sleep_for(500ms);
     return true;
 }
 
@@ -200,10 +198,31 @@ bool RequestClose(WindowId window)
     return RunCommand({CLIPVIEW_CLOSE_WINDOW, Id(window)}).status.code == 0;
 }
 
+bool WaitForEventsHandled(WindowId window)
+{
+    return RunCommand({CLIPVIEW_PING_WINDOW, Id(window)}).status.code == 0;
+}
+
+QColor PaletteButtonColour()
+{
+    const CommandResult printed = RunCommand({CLIPVIEW_BUTTON_FACE});
+    if (printed.status.code != 0)
+        return {};
+    return QColor::fromString(QString::fromStdString(printed.output).trimmed());
+}
+
 std::string ReadMessageText(WindowId box)
 {
-    // The label sits above the button row; its rightmost dark pixel lies inside its text.
-    const QImage shot = Screenshot(box);
+    // The box is drawn all at once, so the caption of its button, in the lower half, shows the
+    // label is drawn too. The label sits above the button row; its rightmost dark pixel lies
+    // inside its text.
+    const QImage shot = WaitForShot(box, [](const QImage& drawn) {
+        for (int y = drawn.height() / 2; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (IsText(drawn.pixel(x, y)))
+                    return true;
+        return false;
+    });
     QPoint inText(-1, -1);
     for (int y = 0; y < shot.height() / 2; ++y)
         for (int x = shot.width() - 1; x > inText.x(); --x)

@@ -4,6 +4,7 @@
 
 #include "ChildProcess.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -55,9 +56,16 @@ QImage WaitForShot(WindowId window, const std::function<bool(const QImage&)>& co
 bool ResizeWindow(WindowId window, QSize size);
 // Sends WM_DELETE_WINDOW, as a window manager's close button does.
 bool RequestClose(WindowId window);
+// Waits until the window's program has handled every event that reached it before the call,
+// a click's handler included, through the _NET_WM_PING round trip a window manager uses.
+bool WaitForEventsHandled(WindowId window);
 
-// The text of a message box: a triple click selects its label's paragraph, which X11 hands to
-// the PRIMARY selection. Empty when nothing could be selected.
+// The palette's Button colour as a Qt Widgets program on this display gets it; invalid when it
+// could not be read.
+QColor PaletteButtonColour();
+
+// The text of a message box once it is drawn: a triple click selects its label's paragraph,
+// which X11 hands to the PRIMARY selection. Empty when the label shows no text.
 std::string ReadMessageText(WindowId box);
 
 // A program under test, started with its output kept, and its main window once it appears.

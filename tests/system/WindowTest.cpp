@@ -1,5 +1,5 @@
-// The main window at start: its caption, client size, icon and buttons, and a real close request
-// ending the process with 0.
+// The main window at start: its caption, client size, face colour, icon and buttons, and a real
+// close request ending the process with 0.
 #include "ClipviewWindow.h"
 #include "PixelChecks.h"
 #include "SystemHarness.h"
@@ -25,6 +25,9 @@ TEST(MainWindow, OpensWithItsLayoutAndEndsWithZeroOnClose)
     ASSERT_EQ(shot.width(), kClientSize.width());
     ASSERT_EQ(shot.height(), kClientSize.height());
     const QColor face = FaceColour(shot);
+    const QColor buttonColour = PaletteButtonColour();
+    ASSERT_TRUE(buttonColour.isValid()) << "the palette's Button colour could not be read";
+    EXPECT_TRUE(PixelIs(shot, {0, 0}, buttonColour)) << "the face has the palette's Button colour";
     EXPECT_TRUE(PixelIs(shot, {kClientSize.width() - 1, kClientSize.height() - 1}, face)) << "bottom-right corner";
 
     const struct {

@@ -1,4 +1,4 @@
-// Starting weston, sway or mutter nested in the test's X server and driving it with the X tools.
+// Starting weston, sway, mutter or KWin nested in the test's X server and driving it with the X tools.
 #include "CompositorSession.h"
 
 #include <csignal>
@@ -42,6 +42,17 @@ std::filesystem::path WriteSwaySettings(const RuntimeDir& runtime, QSize outputS
     return file;
 }
 
+// KWin's binary carries a file capability that a container refuses to exec; a plain copy runs.
+// Its Qt platform plugin loads only into a program named kwin_wayland, so the copy keeps the name.
+std::filesystem::path CopyOfKWin(const ScratchDir& scratch)
+{
+    const std::filesystem::path folder = scratch / "kwin";
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path copy = folder / "kwin_wayland";
+    std::filesystem::copy_file("/usr/bin/kwin_wayland", copy);
+    return copy;
+}
+
 std::vector<std::string> Command(Compositor compositor, const ScratchDir& scratch, const RuntimeDir& runtime,
                                  QSize outputSize)
 {
@@ -49,6 +60,9 @@ std::vector<std::string> Command(Compositor compositor, const ScratchDir& scratc
     if (compositor == Compositor::Mutter)
         return {"/usr/bin/dbus-run-session", "--", "/usr/bin/mutter", "--nested", "--wayland", "--no-x11",
                 "--wayland-display=wayland-clipview"};
+    if (compositor == Compositor::KWin)
+        return {"/usr/bin/dbus-run-session", "--", CopyOfKWin(scratch).string(), "--socket", "wayland-clipview",
+                "--width", std::to_string(outputSize.width()), "--height", std::to_string(outputSize.height())};
     if (compositor == Compositor::Weston)
         return {"/usr/bin/weston",
                 "--backend=x11-backend.so",
@@ -70,6 +84,8 @@ EnvironmentChanges CompositorEnvironment(Compositor compositor, const RuntimeDir
     if (compositor == Compositor::Sway)
         environment.insert({{"WLR_BACKENDS", "x11"}, {"WLR_RENDERER", "pixman"}, {"WLR_X11_OUTPUTS", "1"},
                             {"HOME", runtime.Path().string()}});
+    if (compositor == Compositor::KWin)
+        environment.insert({{"HOME", runtime.Path().string()}, {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}});
     if (compositor == Compositor::Mutter)
         environment.insert({{"MUTTER_DEBUG_DUMMY_MODE_SPECS",
                              std::to_string(outputSize.width()) + "x" + std::to_string(outputSize.height())},
@@ -144,6 +160,8 @@ std::string Name(Compositor compositor)
         return "sway";
     case Compositor::Mutter:
         return "mutter";
+    case Compositor::KWin:
+        return "kwin";
     }
     return "unknown";
 }

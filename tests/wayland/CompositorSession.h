@@ -1,6 +1,6 @@
 // A Wayland compositor of the test's own, on its X11 back end inside the test's Xvfb: started,
-// waited for, clicked into and photographed through its one X window. Weston, sway and mutter
-// treat a client's second data device differently, so the clipboard tests run on each.
+// waited for, clicked into and photographed through its one X window. Weston, sway, mutter and
+// KWin treat a client's second data device differently, so the clipboard tests run on each.
 #pragma once
 
 #include "ChildProcess.h"
@@ -25,7 +25,7 @@ using systemtest::CommandResult;
 using systemtest::EnvironmentChanges;
 using systemtest::ScratchDir;
 
-enum class Compositor { Weston, Sway, Mutter };
+enum class Compositor { Weston, Sway, Mutter, KWin };
 
 // The compositor a test runs on, as test names and messages show it.
 std::string Name(Compositor compositor);

@@ -106,7 +106,7 @@ TEST_P(WaylandClipboardOn, ShowsPngFromWlCopyScaledToFitAtTopLeft)
     }
     EXPECT_TRUE(program.Running());
 
-    // Sway and mutter serve every offer: the picture came through our own pipe alone. Weston
+    // Sway, mutter and KWin serve every offer: the picture came through our own pipe alone. Weston
     // serves only the offer it made last, Qt's, and closes ours empty: Qt's reading took over.
     const Reads reads = PictureReads(program.Errors());
     EXPECT_GE(reads.ours, 1);
@@ -117,8 +117,6 @@ TEST_P(WaylandClipboardOn, ShowsPngFromWlCopyScaledToFitAtTopLeft)
     }
 }
 
-// Sway is left out here: its pixman renderer draws the main window's button repaints over the
-// box, so the box's outline on the screen says nothing there.
 class EmptyWaylandClipboardOn : public testing::TestWithParam<Compositor> {};
 
 TEST_P(EmptyWaylandClipboardOn, GivesMessageBox)
@@ -149,10 +147,10 @@ TEST_P(EmptyWaylandClipboardOn, GivesMessageBox)
     ASSERT_TRUE(LogShowsBox(program.Errors())) << "no toplevel titled clipview with the main window as its parent";
 
     // The box is on the screen: a changed region of its size, apart from the main window's
-    // title bar (greyed when it loses the focus) and the buttons (hover and focus looks).
+    // title bar (greyed when it loses the focus) and the clicked button (hover and focus looks).
+    // The box may cover part of the other button, so that one counts.
     const std::vector<QRect> ignored{QRect(start.client.left() - 10, start.client.top() - 40, start.client.width() + 20, 40),
-                                     kShowButton.translated(start.client.topLeft()),
-                                     systemtest::kClearButton.translated(start.client.topLeft())};
+                                     kShowButton.translated(start.client.topLeft())};
     const QImage withBox = compositor.WaitForShot([&](const QImage& s) {
         const QRect changed = ChangedBox(start.shot, s, ignored);
         return changed.width() >= 150 && changed.height() >= 60;
@@ -170,9 +168,10 @@ TEST_P(EmptyWaylandClipboardOn, GivesMessageBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandClipboardOn,
-                         testing::Values(Compositor::Weston, Compositor::Sway, Compositor::Mutter),
+                         testing::Values(Compositor::Weston, Compositor::Sway, Compositor::Mutter, Compositor::KWin),
                          [](const testing::TestParamInfo<Compositor>& info) { return Name(info.param); });
-INSTANTIATE_TEST_SUITE_P(Compositors, EmptyWaylandClipboardOn, testing::Values(Compositor::Weston, Compositor::Mutter),
+INSTANTIATE_TEST_SUITE_P(Compositors, EmptyWaylandClipboardOn,
+                         testing::Values(Compositor::Weston, Compositor::Sway, Compositor::Mutter, Compositor::KWin),
                          [](const testing::TestParamInfo<Compositor>& info) { return Name(info.param); });
 
 } // namespace
