@@ -126,9 +126,13 @@ TEST_P(EmptyWaylandClipboardOn, GivesMessageBox)
     ASSERT_TRUE(compositor.Ready()) << compositor.Log();
     EnvironmentChanges environment = compositor.ClientEnvironment();
     environment["WAYLAND_DEBUG"] = "1";
-    // Nothing has been copied on this compositor: wl-paste agrees. It takes the keyboard focus for
-    // a moment, so it asks before the program starts.
-    ASSERT_NE(compositor.RunClient({"/usr/bin/wl-paste", "--list-types"}).status.code, 0);
+    // Nothing has been copied on this compositor: wl-paste agrees where it can tell. KWin tells a
+    // client of no empty selection, so there wl-paste would wait for one until it is killed. It
+    // takes the keyboard focus for a moment, so it asks before the program starts.
+    if (GetParam() != Compositor::KWin) {
+        const CommandResult listed = compositor.RunClient({"/usr/bin/wl-paste", "--list-types"});
+        ASSERT_TRUE(listed.status.exited && listed.status.code != 0) << Describe(listed.status) << ": " << listed.output;
+    }
     ChildProcess program({CLIPVIEW_EXECUTABLE}, scratch / "clipview", environment);
     const Started start = WaitForMainWindow(compositor);
     // The protocol log is long: the end of it holds what went wrong.
