@@ -95,11 +95,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
         throw std::runtime_error("cannot start " + argv.at(0) + ": " + std::strerror(error));
 }
 
-// A test that failed half-way must not leave its program behind on the display.
+// A test that failed half-way must not leave its program behind on the display, nor anything
+// the program started and left running when it ended.
 ChildProcess::~ChildProcess()
 {
+    kill(-pid_, SIGKILL);
     if (!status_) {
-        kill(-pid_, SIGKILL);
         int raw = 0;
         waitpid(pid_, &raw, 0);
     }
