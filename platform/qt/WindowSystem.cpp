@@ -86,7 +86,10 @@ void OpenWindowSystem()
     opening = false;
     thread_local Lifetime lifetime;
     static_cast<void>(lifetime);
-    QGuiApplication::setDesktopFileName("clipview");
+    // The window class and the Wayland app id are the id the desktop entry is named by, so a
+    // desktop matches the window to its entry and icon.
+    QGuiApplication::setApplicationName(CLIPVIEW_APP_ID);
+    QGuiApplication::setDesktopFileName(CLIPVIEW_APP_ID);
     QApplication::setQuitOnLastWindowClosed(false);
     SetWindowIconAfterFirstPaint();
     StartWaylandSelection();

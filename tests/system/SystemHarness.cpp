@@ -148,6 +148,15 @@ void MovePointer(QPoint screenPoint)
     RunCommand({"/usr/bin/xdotool", "mousemove", std::to_string(screenPoint.x()), std::to_string(screenPoint.y())});
 }
 
+std::string WindowClass(WindowId window)
+{
+    const std::string text = RunCommand({"/usr/bin/xprop", "-id", Id(window), "WM_CLASS"}).output;
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex(R"re(= "[^"]*", "([^"]*)")re")))
+        return {};
+    return match[1];
+}
+
 void Click(WindowId window, QPoint point)
 {
     RunCommand({"/usr/bin/xdotool", "mousemove", "--window", Id(window), std::to_string(point.x()),

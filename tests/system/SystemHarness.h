@@ -40,6 +40,8 @@ QRect WindowGeometry(WindowId window);
 // The sizes of the icon the window offers the desktop, in the order given.
 std::vector<QSize> WindowIconSizes(WindowId window);
 std::optional<WindowId> TransientFor(WindowId window);
+// The class half of WM_CLASS, by which desktops match a window to its desktop entry.
+std::string WindowClass(WindowId window);
 
 // The size of the X screen the tests run on.
 QSize ScreenSize();

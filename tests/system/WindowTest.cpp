@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 namespace clipview::systemtest {
@@ -61,6 +62,13 @@ TEST(MainWindow, OpensWithItsLayoutAndEndsWithZeroOnClose)
         offered = WindowIconSizes(program.Window());
     }
     EXPECT_EQ(offered, iconSizes) << "the window offers every size of its icon";
+
+    // The desktop entry names the window class it starts, so launchers and docks match them.
+    const std::string entry = ReadFile(CLIPVIEW_DESKTOP_ENTRY);
+    EXPECT_NE(entry.find("\nStartupWMClass=" + WindowClass(program.Window()) + "\n"), std::string::npos)
+        << "window class " << WindowClass(program.Window());
+    EXPECT_TRUE(std::filesystem::path(CLIPVIEW_DESKTOP_ENTRY).stem() == WindowClass(program.Window()))
+        << "the entry is named by the window class";
 
     EXPECT_TRUE(program.Process().Running());
     EXPECT_TRUE(ClosesWithZero(program));

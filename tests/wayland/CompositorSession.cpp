@@ -36,7 +36,7 @@ std::filesystem::path WriteSwaySettings(const RuntimeDir& runtime, QSize outputS
     const std::filesystem::path file = runtime.Path() / "config";
     std::ofstream(file) << "output * bg #204060 solid_color\noutput * mode " << outputSize.width() << "x"
                         << outputSize.height() << "\ndefault_border none\ndefault_floating_border none\n"
-                        << "for_window [app_id=\"clipview\"] floating enable\n";
+                        << "for_window [app_id=\"" CLIPVIEW_APP_ID "\"] floating enable\n";
     if (RunningAsRoot() && chown(file.c_str(), kNobody, kNobody) != 0)
         throw std::runtime_error("cannot hand sway its settings");
     return file;

@@ -108,6 +108,8 @@ TEST_P(WaylandClipboardOn, ShowsPngFromWlCopyScaledToFitAtTopLeft)
 
     // Sway, mutter and KWin serve every offer: the picture came through our own pipe alone. Weston
     // serves only the offer it made last, Qt's, and closes ours empty: Qt's reading took over.
+    // The toplevel carries the id its desktop entry is named by.
+    EXPECT_NE(program.Errors().find(R"(set_app_id(")" CLIPVIEW_APP_ID R"("))"), std::string::npos);
     const Reads reads = PictureReads(program.Errors());
     EXPECT_GE(reads.ours, 1);
     if (GetParam() == Compositor::Weston) {
