@@ -2,7 +2,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: run test sanitized-test bench clean
+.PHONY: run test sanitized-test bench package clean
 
 # A first build for running only needs no test packages; make test turns the tests on.
 run:
@@ -15,7 +15,7 @@ run:
 # then each fuzz target for 30 seconds.
 test:
 	@scripts/install-deps test
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DCLIPVIEW_BUILD_BENCH=ON >/dev/null
 	cmake --build $(BUILD)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory sanitized-test
@@ -23,7 +23,8 @@ test:
 
 # Every test again, bench smoke run included; LeakSanitizer checks every program of the run.
 sanitized-test:
-	@test -f build-sanitize/build.ninja || cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIPVIEW_SANITIZE=ON
+	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIPVIEW_SANITIZE=ON \
+	  -DBUILD_TESTING=ON -DCLIPVIEW_BUILD_BENCH=ON >/dev/null
 	cmake --build build-sanitize
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
@@ -34,5 +35,13 @@ bench:
 	@scripts/install-deps bench
 	bench/run
 
+# The Debian package, build/clipview_<version>_amd64.deb, from a Release build of the program alone.
+package:
+	@scripts/install-deps package
+	cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCLIPVIEW_BUILD_BENCH=OFF >/dev/null
+	cmake --build build-package
+	cd build-package && cpack -G DEB
+	mkdir -p $(BUILD) && cp build-package/clipview_*_amd64.deb $(BUILD)/
+
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz
+	rm -rf $(BUILD) build-sanitize build-fuzz build-package
