@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two commands: `make run` and `make test`. Each installs what is missing, then builds.
 BUILD := build
 JOBS := $(shell nproc)

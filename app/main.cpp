@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry function: start the application, create the main window, run the message loop, and
 // report whatever escapes them. The process always ends with 0 once a window system was reached.
 #include "Exception.h"

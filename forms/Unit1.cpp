@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's two commands, and the table of names its layout binds.
 #include "Unit1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: the picture area and the two buttons that show and hide the clipboard's picture.
 #pragma once
 

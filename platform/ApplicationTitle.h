@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application title: the executable's file name, cut at its first dot, the rest lowered.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The classes a layout may name, and how each property's value is checked and set.
 #include "ComponentClasses.h"
 

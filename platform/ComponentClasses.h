@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The component classes a layout can name, each with the properties it can set.
 #pragma once
 

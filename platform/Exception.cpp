@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The failure family: messages and the chain of causes.
 #include "Exception.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The failure family of the component layer: every failure carries a message and may name the
 // failure that caused it, so a report can walk the chain to its root.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text an error report shows.
 #include "ExceptionReport.h"
 

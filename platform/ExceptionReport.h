@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of the error report: the root cause's message when it has one, ended with a full stop.
 #pragma once
 

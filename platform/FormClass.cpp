@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lookup of a form class's published names.
 #include "FormClass.h"
 

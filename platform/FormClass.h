@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a form class publishes to its layout: its name, its fields and its handlers, by name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From layout text to a built form: controls created, properties set, names bound.
 #include "FormLayoutLoader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds a form from its layout resource: creates the controls, sets their properties, and binds
 // them and their events to the form's published fields and handlers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The placement rule, in extended precision.
 #include "Placement.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a stretched, proportional picture goes in its area: the rule the picture area paints by.
 #pragma once
 

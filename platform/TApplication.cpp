@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: forms, the message loop and the top-level report.
 #include "TApplication.h"
 

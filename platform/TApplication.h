@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: title, forms, the message loop and the report of failures that
 // nothing else caught.
 #pragma once

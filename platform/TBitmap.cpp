@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A bitmap taking its pixels from the clipboard.
 #include "TBitmap.h"
 

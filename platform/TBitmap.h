@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A bitmap graphic: the program's own copy of a picture's pixels.
 #pragma once
 

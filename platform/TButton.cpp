@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Push buttons and their click event.
 #include "TButton.h"
 

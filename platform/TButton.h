@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A push button: a click, or Space or Enter on the focused button, fires OnClick.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clipboard wrapper: counted openings, and the picture behind CF_BITMAP.
 #include "TClipboard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system clipboard, read only. Openings are counted; data reached through a handle stays
 // valid until the last Close.
 #pragma once

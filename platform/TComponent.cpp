@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ownership: an owner destroys what it owns.
 #include "TComponent.h"
 

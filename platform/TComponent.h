@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The base of every component: an owner destroys the components it owns, newest first.
 #pragma once
 

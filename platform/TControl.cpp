@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Controls over Qt widgets: geometry, visibility, alignment, font.
 #include "TControl.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A visible control: a place and size in its parent, visibility, alignment and font.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Forms as top-level windows, built from their layout.
 #include "TForm.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A top-level window built from a layout resource, with controls and handlers bound by name.
 #pragma once
 

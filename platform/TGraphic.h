@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A graphic a picture can hold, and the clipboard formats graphics load from.
 #pragma once
 

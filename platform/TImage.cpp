@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture area.
 #include "TImage.h"
 

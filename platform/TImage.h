@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture area: draws its picture scaled into the rectangle the placement rule gives.
 #pragma once
 

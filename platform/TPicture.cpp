@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture holding at most one graphic, loaded by clipboard format.
 #include "TPicture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture of an image control: empty, or one graphic it owns.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // clipview_bench_chart: draws the harness's table (its tab-separated form) as horizontal bars,
 // one group per row, each row scaled to its own largest value; ratios are written at the right.
 // Usage: clipview_bench_chart TABLE.tsv CHART.png

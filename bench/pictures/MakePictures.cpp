@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // clipview_bench_pictures: writes the harness's test pictures as PNG into a folder, skipping
 // those already there (same names, same bytes every run).
 // Usage: clipview_bench_pictures FOLDER [--smoke]

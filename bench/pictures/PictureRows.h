@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness's test pictures, one row at a time and the same bytes on every run: a
 // screenshot-like kind (flat areas and text-like detail, compresses well) and a photo-like kind
 // (noisy gradients, compresses poorly). Both carry two marks the watcher looks for on screen.

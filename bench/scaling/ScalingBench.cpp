@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reducing a full 8K frame as a live resize does: straight from the picture, and from the
 // halved copies a PictureScaler keeps. Read the two side by side, as a ratio.
 #include "PictureScaler.h"

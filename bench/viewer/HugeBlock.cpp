@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "HugeBlock.h"
 
 #include <sys/mman.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A large block of memory asked for in huge pages: on these machines the first touch of fresh
 // small pages costs about 3 ms a megabyte, huge pages a tenth of that. Contents start as zero.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PngInflate.h"
 
 #include <libdeflate.h>

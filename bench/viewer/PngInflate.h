@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least work any PNG reader does: gather the IDAT chunks and inflate them in one call.
 // No unfiltering and no pixel conversion, so it is a floor, not a decoder.
 #pragma once

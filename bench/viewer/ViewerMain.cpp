@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // clipview_bench_viewer: the programs clipview is compared with.
 // Usage: clipview_bench_viewer bare|plain|floor [RRGGBB]   (the floor's picture colour)
 #include "ViewerWindow.h"

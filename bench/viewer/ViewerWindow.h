@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The comparison programs: a window captioned "Clipboard", 700 x 497, with the two buttons where
 // clipview has them. What "Show pictures" does depends on the mode.
 #pragma once

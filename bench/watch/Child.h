@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program the watcher starts and stops: its output goes to a log file, its memory is read
 // from /proc.
 #pragma once

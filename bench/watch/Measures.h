@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The timed sessions: a program started until its window's first pixels show, and a click on
 // "Show pictures" until the picture's pixel shows, with memory and a resize series after it.
 #pragma once

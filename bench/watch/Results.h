@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness's table: sections with their own column names, rows of medians and ratios.
 // Printed as plain text, and as tab-separated lines for the chart.
 #pragma once

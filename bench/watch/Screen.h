@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The watcher's view of the X server: single pixels of the screen, fake clicks through XTEST,
 // top-level windows found by their process, and resize requests. No window manager runs, so
 // top-level windows sit at +0+0 and screen points are window points.

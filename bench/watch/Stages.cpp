@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Stages.h"
 
 #include "HugeBlock.h"

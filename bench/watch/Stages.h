@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // clipview's click-to-picture split into its steps, each timed alone in this process on the
 // picture the clipboard holds: transfer, decode, scale; beside them Qt's own transfer and PNG
 // decode, the floor's inflate, and what first touching a picture's worth of memory costs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "WarmMemory.h"
 
 #include "HugeBlock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every timed step starts from the same warm memory.
 #pragma once
 

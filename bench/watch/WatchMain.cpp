@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // clipview_bench_watch: times clipview against plain Qt programs on the X server named by
 // DISPLAY, alternating the programs round by round after one warm-up round, and prints one table
 // of medians and ratios.

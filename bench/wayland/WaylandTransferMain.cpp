@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // clipview_bench_wayland: on the Wayland compositor named by WAYLAND_DISPLAY, times moving a PNG
 // that wl-copy holds on the clipboard three ways, alternated round by round after one warm-up
 // round: clipview's own pipe reading, Qt's reading, and wl-paste into /dev/null (its process

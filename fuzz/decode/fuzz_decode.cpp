@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to DecodeImage under one MIME type (CLIPVIEW_FUZZ_TYPE, set per target):
 // it must return a picture within the limits or throw EInvalidGraphic naming the type.
 #include "Exception.h"

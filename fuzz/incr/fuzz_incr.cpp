@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives IncrAssembler with a limit, a size hint and chunks taken from the input; it must keep
 // within the limit, refuse exactly what passes it, and yield exactly the chunks joined.
 //

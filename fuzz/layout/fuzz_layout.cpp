@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the layout reader: it must return a tree or throw LayoutError at a
 // real position, never crash, hang or throw anything else.
 #include "LayoutError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes PNG data with DecodeImage and again with libpng's simplified reader; when both accept,
 // the sizes and every pixel must agree. The simplified reader converts a stated gamma to sRGB
 // and 16-bit samples through linear light, which the program does not, so both read the data

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes small seed inputs for the fuzz targets into <folder>/<kind>/: a few pictures of every
 // type the clipboard may carry, each a few hundred bytes, and some INCR transfers.
 #include "BmpWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the pixel rows of a checked BMP layout into 0xAARRGGBB pixels.
 #include "BmpDecoder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes BMP data strictly: damaged headers, short pixel data and oversized pictures are refused.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads and checks the headers of a BMP file or bare DIB.
 #include "BmpLayout.h"
 

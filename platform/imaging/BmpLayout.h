@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a BMP's pixels are and how to read them, taken from its headers and checked against
 // the size of the data before anything is allocated.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Walks GIF data block by block, refusing anything cut short or malformed.
 #include "GifCheck.h"
 

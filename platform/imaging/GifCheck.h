@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Walks GIF data block by block before Qt decodes it, because Qt's reader shows a cut stream as
 // a picture with its missing part black instead of refusing it.
 #pragma once

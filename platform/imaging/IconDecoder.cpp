@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icon directory and its two image kinds, read without Qt's image plugins, whose loading
 // would cost every start of the program several milliseconds.
 #include "IconDecoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads an icon file (.ico): every image in it, PNG-coded or a 32-bit bitmap with alpha.
 #pragma once
 

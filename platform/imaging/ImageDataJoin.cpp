@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two ways of joining split PNG image data: a copy, or moving the data within the PNG.
 #include "ImageDataJoin.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Joins the image data a PNG encoder split over consecutive IDAT chunks back into the one zlib
 // stream it is. Most encoders split every few kilobytes, so nearly every PNG needs this.
 #pragma once

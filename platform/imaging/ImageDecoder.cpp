@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picks the decoder for a MIME type and applies the rules every decoded picture follows.
 #include "ImageDecoder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the bytes a clipboard owner offers under an image MIME type into a picture, refusing
 // anything that is not one complete, valid image within the size limits.
 #pragma once

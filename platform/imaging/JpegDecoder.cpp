@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes JPEG data with libjpeg straight into BGRA rows, which read as 0xAARRGGBB words.
 #include "JpegDecoder.h"
 

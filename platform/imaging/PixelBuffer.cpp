@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture memory: size limits checked first, large blocks mapped with huge pages.
 #include "PixelBuffer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A decoded picture in memory. Most decoders write 32-bit pixels 0xAARRGGBB in native byte
 // order, packed without padding; PNG rows that inflate straight into place keep their samples
 // as stored, R G B or R G B A bytes, one spare byte ahead of each row where the row's filter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes PNG data into straight BGRA rows, which read as 0xAARRGGBB words; libpng reads what the fast path does not.
 #include "PngDecoder.h"
 

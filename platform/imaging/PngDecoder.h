@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes PNG data strictly: a damaged, truncated or oversized stream is refused.
 #pragma once
 

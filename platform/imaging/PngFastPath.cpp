@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes intact 8-bit RGB and RGBA PNGs with one libdeflate call into the picture's own
 // memory, then unfilters the rows where they lie.
 #include "PngFastPath.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes the PNG kinds clipboards carry most (8-bit RGB and RGBA, not interlaced) many times
 // faster than libpng, whose zlib inflates row by row.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chunk walk of the PNG fast path.
 #include "PngLayout.h"
 

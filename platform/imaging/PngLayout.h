@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finds the parts of a PNG the fast path reads: the header and the IDAT data.
 #pragma once
 

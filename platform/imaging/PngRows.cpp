@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unfiltering for the PNG fast path.
 #include "PngRows.h"
 

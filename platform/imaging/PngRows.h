@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns inflated PNG rows back into samples.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads one picture through QImageReader with the program's size limits.
 #include "QtImageDecoder.h"
 

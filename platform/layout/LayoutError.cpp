@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fault in layout text, reported like a compiler's diagnostic.
 #include "LayoutError.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splits layout text into tokens, tracking the line and column of each.
 #pragma once
 

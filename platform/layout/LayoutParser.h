@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the layout text of a window into a tree of objects and properties.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One token of layout text, with the position of its first character.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tree a layout text describes: objects with their class, properties and child objects.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clipboard's bytes from our own X11 or Wayland reading, or from Qt's.
 #include "ClipboardSource.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the clipboard's bytes come from: our own X11 or Wayland reading, or Qt's elsewhere.
 #pragma once
 

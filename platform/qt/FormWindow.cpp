@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The top-level window of a form.
 #include "FormWindow.h"
 

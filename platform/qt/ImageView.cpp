@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing the picture area: placed, scaled once per size, copied on repaint.
 #include "ImageView.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window of a TImage. It keeps the picture scaled to the current device size, so a repaint is
 // a plain copy and only a new size or a new picture pays for scaling.
 #pragma once

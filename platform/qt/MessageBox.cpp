@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modal message box of both reports.
 #include "MessageBox.h"
 

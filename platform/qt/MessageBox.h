@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modal message box both kinds of report use.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window of a push button.
 #include "PushButton.h"
 

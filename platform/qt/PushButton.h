@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window of a TButton.
 #pragma once
 

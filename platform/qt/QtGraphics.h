@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our colours and fonts in Qt's terms.
 #pragma once
 

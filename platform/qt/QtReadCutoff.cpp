@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The watching runs from a timer signal on the one thread, while Qt's loop waits or reads: the
 // handler does only what a signal handler may (fstat, dup2, open, read), and a poll it interrupts
 // is started again by Qt on the same descriptor, which then holds /dev/null.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt reads a Wayland offer through a pipe of its own, 4 KB at a time, until the owner closes it:
 // it gives up after a second of silence, but never on time or size. While Qt reads, a cutoff
 // watches both limits and, past either, puts /dev/null in place of Qt's end of the pipe, so Qt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Embedded data by name.
 #include "Resources.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data embedded in the executable, by name.
 #pragma once
 

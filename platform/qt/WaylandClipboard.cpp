@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finds Qt's Wayland connection through its native interface and follows the selection on it.
 #include "WaylandClipboard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our own reading of the Wayland clipboard, on Qt's connection: Qt's own reads a picture
 // 4 KB at a time and takes seconds over a photo.
 #pragma once

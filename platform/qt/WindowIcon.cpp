@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes the embedded icon ourselves: handing Qt the file makes it load every image plugin to
 // find which reads it, which shows in the program's start-up time.
 #include "WindowIcon.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows' icon, from the icon file embedded as MAINICON.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The connection to the window system, and the last guard of the message loop.
 #include "WindowSystem.h"
 

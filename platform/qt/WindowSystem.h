@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The connection to the window system through Qt: opened once, with a fixed argument list, and
 // the one place where failures are kept from unwinding through Qt's frames.
 #pragma once

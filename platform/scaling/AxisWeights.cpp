@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds the per-axis footprint tables of the picture scaler.
 #include "AxisWeights.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which source pixels each output pixel takes along one axis, and how much of each.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds the halved copies in one pass over the source, from exact block sums.
 #include "PicturePyramid.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Halved premultiplied copies of one picture, built once so that repeated reductions of a big
 // picture read a small copy instead of the whole picture.
 #pragma once

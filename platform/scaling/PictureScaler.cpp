@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picks the copy of the picture to scale from and checks what callers ask for.
 #include "PictureScaler.h"
 

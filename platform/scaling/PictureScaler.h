@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scales a picture to the exact size the window draws it at: enlarged axes repeat whole
 // pixels, reduced axes average the area each output pixel covers.
 #pragma once

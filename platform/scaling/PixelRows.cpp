@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Premultiplies and weighs rows of 0xAARRGGBB pixels with SSE2, which every x86-64 has.
 #include "PixelRows.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Row operations shared by the scaler and the picture pyramid, four pixels at a time.
 #pragma once
 

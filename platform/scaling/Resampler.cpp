@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Separable area averaging and pixel repetition in exact integers.
 #include "Resampler.h"
 

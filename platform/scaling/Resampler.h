@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two-pass engine behind the picture scaler: a vertical pass weighs the source rows under
 // each output row, a horizontal pass then weighs their columns.
 #pragma once

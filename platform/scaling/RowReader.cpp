@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte rows to words: one byte shuffle per four pixels where the processor has SSSE3.
 #include "RowReader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gives the scaler a picture's rows as 0xAARRGGBB words, whatever format the picture is in.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pipe reading in large chunks: an image is tens of megabytes, and each wake-up costs a poll.
 #include "PipeReader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads what a clipboard owner writes into a pipe, to its end, under the same deadlines and
 // byte limit as an X11 transfer.
 #pragma once

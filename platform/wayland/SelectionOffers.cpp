@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data device protocol, as much of it as reading the clipboard needs.
 #include "SelectionOffers.h"
 

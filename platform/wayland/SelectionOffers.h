@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Follows the Wayland seat's clipboard selection on a connection the caller owns, through a data
 // device and event queue of our own, and reads offered types through pipes.
 #pragma once

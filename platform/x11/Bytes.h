@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes of one clipboard read, kept in address space reserved up front for the most the read
 // may take, so the data grows in place and is never copied to make room.
 #pragma once

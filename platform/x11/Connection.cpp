@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One connection to the X server whose waits for replies and events always end by a deadline.
 #include "Connection.h"
 

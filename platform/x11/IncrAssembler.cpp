@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Joins the chunks of an incremental (INCR) transfer within a byte limit.
 #include "IncrAssembler.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Joins the chunks of an incremental (INCR) transfer within a byte limit. It knows no server, so
 // anything that produces chunks, a fuzzer included, can drive it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An unmapped window that asks for one conversion.
 #include "RequestorWindow.h"
 

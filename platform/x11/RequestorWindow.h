@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An unmapped window that asks for one conversion. Each read gets a new one, so late answers to
 // an abandoned read land on a window that is gone and cannot disturb the next read.
 #pragma once

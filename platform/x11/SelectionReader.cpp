@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the X CLIPBOARD selection without ever owning it, answering in bounded time.
 #include "SelectionReader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the X CLIPBOARD selection without ever owning it, answering in bounded time whatever the
 // owner does: a silent or dead owner costs one silence limit, never a frozen window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One conversion of the CLIPBOARD selection to one target, with the incremental transfer.
 #include "SelectionTransfer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One conversion of the CLIPBOARD selection to one target: the request, the owner's answer and,
 // for large data, the incremental transfer that follows it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two deadlines of one read: silence since the last sign of life, and the read as a whole.
 #include "TransferClock.h"
 

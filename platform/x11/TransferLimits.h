@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long and how much one clipboard read may take before it is given up.
 #pragma once
 

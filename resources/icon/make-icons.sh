@@ -1,7 +1,9 @@
 #!/bin/sh
-# Draws the clipview icon at 256, 48, 32, 24 and 16 pixels and packs them
-# into MAINICON.ico. Every size has its own hand-placed geometry so edges
-# land on whole pixels instead of being blurred by resampling.
+# SPDX-License-Identifier: MIT
+# Draws the clipview icon at 256, 128, 64, 48, 32, 24 and 16 pixels and packs
+# five of them into MAINICON.ico. Every size has its own hand-placed geometry
+# so edges land on whole pixels instead of being blurred by resampling.
+# clipview.svg is the 256 px drawing redone by hand as vectors.
 # Usage: resources/icon/make-icons.sh   (writes next to this script)
 set -eu
 
@@ -76,6 +78,48 @@ render clipview-256.png "-size 256x256 xc:none
     $(R 66 188 189 195 "$TEXT") $(R 66 206 155 213 "$TEXT")
     $clip256 -geometry +0+0 -composite"
 
+# --- 128 px: the 256 px drawing halved, edges moved onto whole pixels ------
+picture128="$O -size 62x48 'gradient:$SKY_TOP-$SKY_LOW'
+    $(E 47 13 8.5 8.5 "$SUN_EDGE") $(E 47 13 7 7 "$SUN")
+    $(E 49 56 36 25 "$HILL_BACK") $(E 14 61 42 28 "$HILL") $X"
+clip128="$O -size 128x128 xc:none
+    $(RR 50 2 77 22 8 "$METAL_EDGE") $(RR 52 4 75 20 6 "$METAL")
+    $(R 55 5 72 6 "$METAL_LIGHT")
+    $O -size 128x128 xc:none $(RR 57 8 70 14 3 black) $X
+    -compose DstOut -composite -compose Over
+    $(RR 37 17 90 33 4 "$METAL_EDGE") $(RR 39 19 88 31 3 "$METAL")
+    $(R 41 20 86 22 "$METAL_LIGHT") $(R 41 28 86 29 "$METAL_SHADE") $X"
+render clipview-128.png "-size 128x128 xc:none
+    $O -size 128x128 xc:none $(RR 15 10 112 126 11 black) -blur 0x2.5
+       -channel A -evaluate multiply 0.35 +channel $X -composite
+    $(RR 14 7 113 124 10 "$BOARD_EDGE") $(RR 17 10 110 121 7 "$BOARD")
+    $O -size 128x128 xc:none $(R 28 28 104 117 black) -blur 0x1.5
+       -channel A -evaluate multiply 0.4 +channel $X -composite
+    $(R 25 25 102 114 "$SHEET_EDGE") $(R 26 26 101 113 "$SHEET")
+    $(R 32 36 95 85 "$FRAME")
+    $picture128 -geometry +33+37 -composite
+    $(R 33 94 94 97 "$TEXT") $(R 33 103 77 106 "$TEXT")
+    $clip128 -geometry +0+0 -composite"
+
+# --- 64 px: one-pixel outlines like 48, on the 256 px layout quartered ------
+picture64="$O -size 30x23 'gradient:$SKY_TOP-$SKY_LOW'
+    $(E 23 6 4.3 4.3 "$SUN_EDGE") $(E 23 6 3.5 3.5 "$SUN")
+    $(E 24 27.5 18 12 "$HILL_BACK") $(E 6.5 30 21 14 "$HILL") $X"
+clip64="$O -size 64x64 xc:none
+    $(RR 25 1 38 11 4 "$METAL_EDGE") $(RR 26 2 37 10 3 "$METAL")
+    $O -size 64x64 xc:none $(C 28 4 35 6 black) $X
+    -compose DstOut -composite -compose Over
+    $(RR 18 8 45 16 2 "$METAL_EDGE") $(R 19 9 44 15 "$METAL")
+    $(R 20 10 43 11 "$METAL_LIGHT") $(R 20 14 43 14 "$METAL_SHADE") $X"
+render clipview-64.png "-size 64x64 xc:none
+    $(RR 7 4 56 62 5 "$BOARD_EDGE") $(RR 8 5 55 61 4 "$BOARD")
+    $(R 13 13 52 58 "$BOARD_SHADE")
+    $(R 12 12 51 57 "$SHEET_EDGE") $(R 13 13 50 56 "$SHEET")
+    $(R 16 18 47 42 "$FRAME")
+    $picture64 -geometry +17+19 -composite
+    $(R 17 47 46 48 "$TEXT") $(R 17 51 38 52 "$TEXT")
+    $clip64 -geometry +0+0 -composite"
+
 # --- 48 px: one-pixel outlines, antialiased sun and hills ------------------
 picture48="$O -size 22x17 'gradient:$SKY_TOP-$SKY_LOW'
     $(E 16.5 4.5 3.2 3.2 "$SUN_EDGE") $(E 16.5 4.5 2.5 2.5 "$SUN")
@@ -137,6 +181,7 @@ render clipview-16.png "+antialias -size 16x16 xc:none
     $(C 4 2 11 3 "$METAL_EDGE") $(R 5 2 10 2 "$METAL_LIGHT")"
 
 # The ICO writer stores images wider than 255 px as PNG and the rest as
-# 32-bit bitmaps with an alpha channel.
+# 32-bit bitmaps with an alpha channel. 128 and 64 are only for the icon
+# theme; the window icon keeps its five sizes.
 $IM clipview-256.png clipview-48.png clipview-32.png clipview-24.png \
     clipview-16.png MAINICON.ico

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged layout data at start-up: the program reports where the layout broke, in the error box
 // a failed start shows, and still ends with 0 once the box is dismissed; it never crashes.
 #include "SystemHarness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile clipboard owners against the real program: each ends in the no-picture message, the
 // window keeps its picture untouched, and the program goes on to show the next good picture.
 #include "ClipboardOffer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measuring a program from outside, as a user's process monitor and xrestop would.
 #include "ProgramResources.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a running program holds: resident memory, open descriptors, and its X server resources.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two hundred pictures in a row through the real program: memory, descriptors and X resources
 // come back to where the first round of twenty left them.
 #include "ClipboardOffer.h"

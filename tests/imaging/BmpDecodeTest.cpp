@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Valid BMPs of every supported depth, header and row order decode to the exact pixels.
 #include "BmpWriter.h"
 #include "ImageDecoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds BMP fixtures field by field.
 #include "BmpWriter.h"
 

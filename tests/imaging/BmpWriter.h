@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds BMP fixtures field by field, so a test can state every header value it means.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inputs the fuzzers (fuzz/) found a fault with, kept so the fault stays fixed.
 #include "Exception.h"
 #include "ImageDecoder.h"

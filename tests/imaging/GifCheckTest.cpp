@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIF data is decoded only when complete: every block inside the data, the trailer present and
 // enough LZW codes for every pixel, because Qt would show the rest black.
 #include "Exception.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes GIF fixtures with uncompressed LZW codes.
 #include "GifWriter.h"
 

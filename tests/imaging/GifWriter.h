@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes GIF fixtures (Qt reads GIF but cannot write it): one frame, a palette of up to four
 // colours, and LZW codes that never grow past three bits.
 #pragma once

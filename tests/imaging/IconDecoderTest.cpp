@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The embedded icon decodes, image for image and pixel for pixel, as Qt's own icon reader reads
 // it; damaged icons are refused.
 #include "Exception.h"

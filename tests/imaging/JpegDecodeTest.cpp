@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Valid JPEGs of each colour space decode to their colours within the loss of compression.
 #include "ImageDecoder.h"
 #include "JpegWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes JPEG fixtures with libjpeg.
 #include "JpegWriter.h"
 

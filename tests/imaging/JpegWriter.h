@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes JPEG fixtures with libjpeg at full quality and without chroma subsampling.
 #pragma once
 

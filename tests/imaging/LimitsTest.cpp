@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decompression bombs are refused before their pixels take memory; the largest photos decode.
 #include "BmpWriter.h"
 #include "Exception.h"

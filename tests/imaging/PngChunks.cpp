@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finds, edits and adds chunks of a PNG fixture.
 #include "PngChunks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finds, edits and adds chunks of a PNG fixture, keeping CRCs right so only the edit is at fault.
 #pragma once
 

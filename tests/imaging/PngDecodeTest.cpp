@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Valid PNGs of every colour type, bit depth and interlacing decode to the exact pixels.
 #include "ImageDecoder.h"
 #include "PngWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast PNG path decodes and refuses exactly as libpng's path does, fixture for fixture.
 #include "Exception.h"
 #include "PngChunks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes PNG fixtures with libpng.
 #include "PngWriter.h"
 

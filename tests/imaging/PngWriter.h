@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes PNG fixtures with libpng, sample for sample as the test states them.
 #pragma once
 

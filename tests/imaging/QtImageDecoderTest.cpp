@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TIFF, WebP and GIF decode through Qt to straight pixels.
 #include "GifWriter.h"
 #include "ImageDecoder.h"

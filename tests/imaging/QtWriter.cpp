@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes fixtures through Qt's image writers.
 #include "QtWriter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes fixtures through Qt's image writers, as a Qt program would put them on the clipboard.
 #pragma once
 

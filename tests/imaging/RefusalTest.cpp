@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data that is no complete, valid picture is refused under every type, naming the type.
 #include "BmpWriter.h"
 #include "Exception.h"

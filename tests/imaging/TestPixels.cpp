@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders and compares pixels for the tests.
 #include "TestPixels.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders pixels as rows of hex words, so a failed comparison shows which pixel differs, and
 // compares pixels of lossy formats channel by channel.
 #pragma once

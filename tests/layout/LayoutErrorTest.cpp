@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests that a layout fault reads like a compiler diagnostic and survives being wrapped.
 #include "LayoutError.h"
 

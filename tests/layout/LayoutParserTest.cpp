@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the layout reader: the tree a valid text builds, and where and why a broken one fails.
 #include "LayoutParser.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A CLIPBOARD owner for tests, good or hostile as asked.
 #include "ClipboardOwner.h"
 

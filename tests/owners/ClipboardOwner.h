@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A CLIPBOARD owner for tests: offers types from memory and answers like a good owner or, on
 // request, like a hostile one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // owner_multi: owns CLIPBOARD and offers types read from files, for tests of clipboard readers.
 // Usage: owner_multi [--mode=serve|silent|die|truncate|bad-targets|many-targets|garbage-targets|
 //                            endless|restart|handover|cycle]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture area draws the picture where the placement rule puts it, crisp when enlarged,
 // averaged when reduced, with the form's face around it and through its transparent parts.
 #include "Placement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building forms from layout text: the tree it says, every fault with its place, and the real
 // main window's layout with the handler each of its buttons calls.
 #include "Exception.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pure rules: the application title, the error report's text, and picture placement.
 #include "ApplicationTitle.h"
 #include "Exception.h"

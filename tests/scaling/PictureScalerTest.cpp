@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of PictureScaler: scaling from halved copies agrees with scaling the picture itself.
 #include "PictureScaler.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scaler reads every pixel format alike: the byte rows PNG pictures inflate to scale exactly
 // as the same pixels held as 0xAARRGGBB words, whatever the width leaves for a row's last block.
 #include "PictureScaler.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of ScalePicture: crisp enlargement, exact area averages, alpha, sizes and failures.
 #include "PictureScaler.h"
 

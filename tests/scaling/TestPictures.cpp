@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds test pictures and computes the reference average the slow, obvious way.
 #include "TestPictures.h"
 

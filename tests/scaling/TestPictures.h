@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small pictures and a plain reference average for the scaler tests.
 #pragma once
 

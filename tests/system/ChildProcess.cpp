@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting, watching and ending the processes a system test works with.
 #include "ChildProcess.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program started by a test: its output goes to files, and it is killed if the test leaves it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clipboard owners for system tests, run as separate processes as real programs are.
 #include "ClipboardOffer.h"
 

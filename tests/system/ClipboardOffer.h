@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Something on the CLIPBOARD selection, held by a real owner in a process of its own.
 #pragma once
 

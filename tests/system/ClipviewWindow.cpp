@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The steps a user takes in the main window, with the checks that go with them.
 #include "ClipviewWindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window as its layout draws it, and the texts the program shows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Failures thrown while one click is handled: each is reported in a box (EAbort silently
 // dropped), and the program goes on taking clicks until it is closed.
 #include "ClipviewWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Started where no window system can be reached, the program says so in one line on stderr and
 // ends with 1, rather than aborting with a core dump.
 #include "SystemHarness.h"

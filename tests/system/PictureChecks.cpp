@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks a screenshot against the placement rule with a few samples per quadrant and edge, and
 // measures the picture's bounding box.
 #include "PictureChecks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Does a screenshot show a quadrant picture where the placement rule puts it, or in a rectangle
 // worked out by hand?
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Show pictures" against what real owners put on the clipboard: a decodable picture shows
 // where the placement rule puts it; anything else brings the message, and the window keeps
 // what it showed and goes on working.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing the pictures the clipboard tests offer.
 #include "PictureFiles.h"
 

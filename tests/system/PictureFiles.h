@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture files for clipboard tests: four coloured quadrants, so a screenshot shows where each
 // part of the picture went, plus damaged and hostile variants.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's state across presses: Clear hides the picture and keeps it, Show replaces it only
 // when pressed, and a failed Show leaves a hidden area hidden; only the failed Show brings a box.
 #include "ClipboardOffer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Assertions about screenshots, reporting the first pixel that does not fit.
 #include "PixelChecks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Assertions about screenshots: areas of one colour, single pixels, and images that agree
 // outside some rectangles. Each failure names the first pixel that broke it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A shown picture follows the window's size by the placement rule; the buttons keep their
 // place and size.
 #include "ClipboardOffer.h"

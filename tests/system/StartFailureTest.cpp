@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A start that fails before the main window exists: the failure is reported in an error box
 // captioned with the program's title, and the process still ends with 0.
 #include "SystemHarness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Driving real programs on the test's own X server through xdotool, xwininfo, xprop, import and
 // xclip, each run by its full path with a time limit.
 #include "SystemHarness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Driving real programs on the test's own X server: windows found by name, clicks, keys,
 // screenshots, message boxes and close requests, all through the tools a user's desktop uses.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window at start: its caption, client size, face colour, icon and buttons, and a real
 // close request ending the process with 0.
 #include "ClipviewWindow.h"

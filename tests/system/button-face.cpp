@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // button-face: prints the colour of the Button role in the palette a Qt Widgets program gets on
 // this display, as #rrggbb. It starts Qt as any such program does, so the platform theme and the
 // style are the ones the program under test gets from the same environment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // close-window: asks a window to close with WM_DELETE_WINDOW, as a window manager's close
 // button does; there is no window manager on a test's X server to do it.
 // Usage: close-window WINDOW-ID

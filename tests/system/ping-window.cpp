@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ping-window: sends a window _NET_WM_PING, as a window manager does, and waits until its
 // program sends the ping back to the root window. A program answers only once it has handled
 // every event that reached it before the ping, so a test knows an earlier click has had its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting weston, sway, mutter or KWin nested in the test's X server and driving it with the X tools.
 #include "CompositorSession.h"
 

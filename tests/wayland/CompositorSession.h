@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Wayland compositor of the test's own, on its X11 back end inside the test's Xvfb: started,
 // waited for, clicked into and photographed through its one X window. Weston, sway, mutter and
 // KWin treat a client's second data device differently, so the clipboard tests run on each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile clipboard owners on weston, where the program reads through Qt's offer: an owner that
 // falls silent, one that never stops sending, and one that dies half-way each end in the message
 // within the read's limits, and the picture shown before stays.

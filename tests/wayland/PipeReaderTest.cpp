@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading an owner's pipe: everything to the end, and the deadlines and the byte limit when the
 // owner stalls, trickles or sends too much. The owner is a thread writing into the pipe.
 #include "Exception.h"

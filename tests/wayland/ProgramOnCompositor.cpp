@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Steps the Wayland tests share: finding the program's window, handing it the focus, waiting for
 // an offer, and reading the protocol log.
 #include "ProgramOnCompositor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program and its clipboard owners on a compositor of the test's own: its main window found
 // on the screen, the keyboard focus handed back to it, wl-copy's offer waited for, and the
 // program's protocol log read for what it did.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Searching screenshots for the main window's buttons, a picture's extent and what changed.
 #include "ScreenSearch.h"
 

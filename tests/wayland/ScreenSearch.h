@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding things on a screenshot of the whole compositor output, where weston, not the test,
 // decides where each window goes.
 #pragma once

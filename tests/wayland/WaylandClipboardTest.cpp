@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program on real Wayland compositors: a PNG that wl-copy owns is shown by "Show pictures"
 // where the placement rule puts it, read through the program's own data device where the
 // compositor serves it and through Qt's where it does not, and an empty clipboard brings up the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the read buffer: growth in place, the limit, and ownership passing on a move.
 #include "Bytes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the INCR chunk joiner: order, the end marker, and the byte limit.
 #include "IncrAssembler.h"
 

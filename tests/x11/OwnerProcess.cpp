@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A clipboard owner running in a process of its own, killed when the test is done with it.
 #include "OwnerProcess.h"
 

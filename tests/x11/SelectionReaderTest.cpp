@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the clipboard reader against real owners in other processes on a private X server:
 // xclip, and owner_multi playing good and hostile owners.
 #include "SelectionReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A form built from TBrokenForm.layout, which the parser refuses.
 #include "Unit1.h"
 

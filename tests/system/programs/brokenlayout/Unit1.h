@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brokenlayout's main form, in the place of the program's: its embedded layout has a syntax
 // error, so the start fails with the parser's report.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The damaged layout the first argument names; an unknown name fails the start with the usage.
 #include "Unit1.h"
 

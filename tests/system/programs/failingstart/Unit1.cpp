@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A form whose layout was never embedded.
 #include "Unit1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // failingstart's main form, in the place of the program's: its class has no layout resource, so
 // the start fails and the entry function reports why.
 #pragma once

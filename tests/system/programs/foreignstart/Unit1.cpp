@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A form whose creation fails as a library outside our exception family would fail. Its text
 // says "Bang", so a report that shows the foreign text instead of none can be told apart.
 #include "Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Three handlers, each failing its own way: our exception, a foreign one, and the silent EAbort.
 #include "Unit1.h"
 

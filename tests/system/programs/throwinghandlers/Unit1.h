@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // throwinghandlers' main form, in the place of the program's: its buttons fail in three ways
 // while a click is handled, to see that the message loop reports each failure (or none, for
 // EAbort) and goes on.
