@@ -2,10 +2,10 @@
 #include "ComponentClasses.h"
 
 #include "FormClass.h"
+#include "LayoutError.h"
 #include "TButton.h"
 #include "TForm.h"
 #include "TImage.h"
-#include "layout/LayoutError.h"
 
 #include <utility>
 #include <vector>

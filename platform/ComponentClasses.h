@@ -1,7 +1,7 @@
 // The component classes a layout can name, each with the properties it can set.
 #pragma once
 
-#include "layout/LayoutTree.h"
+#include "LayoutTree.h"
 
 #include <functional>
 #include <map>

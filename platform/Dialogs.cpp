@@ -1,9 +1,10 @@
 // The plain message box.
 #include "Dialogs.h"
 
-#include "qt/MessageBox.h"
+#include "MessageBox.h"
+#include "TApplication.h"
 
 void ShowMessage(const std::string& text)
 {
-    clipview::qt::ShowMessageBox(QMessageBox::NoIcon, text);
+    Application->ShowMessageBox(text, clipview::qt::MessageIcon::None);
 }

@@ -4,10 +4,10 @@
 #include "ComponentClasses.h"
 #include "Exception.h"
 #include "FormClass.h"
+#include "LayoutError.h"
+#include "LayoutParser.h"
+#include "Resources.h"
 #include "TForm.h"
-#include "layout/LayoutError.h"
-#include "layout/LayoutParser.h"
-#include "qt/Resources.h"
 
 #include <cctype>
 #include <set>

@@ -2,7 +2,7 @@
 // them and their events to the form's published fields and handlers.
 #pragma once
 
-#include "layout/LayoutTree.h"
+#include "LayoutTree.h"
 
 #include <string_view>
 

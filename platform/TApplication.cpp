@@ -4,14 +4,15 @@
 #include "ApplicationTitle.h"
 #include "Exception.h"
 #include "ExceptionReport.h"
+#include "MessageBox.h"
 #include "TForm.h"
-#include "qt/MessageBox.h"
-#include "qt/WindowSystem.h"
+#include "WindowSystem.h"
 
-#include <QApplication>
-#include <QWidget>
-
-TApplication::TApplication() : TComponent(nullptr), title_(clipview::RunningApplicationTitle()) {}
+TApplication::TApplication() : TComponent(nullptr), title_(clipview::RunningApplicationTitle())
+{
+    clipview::qt::SetFailureHandler([this](std::exception_ptr failure) { HandleException(failure); });
+    clipview::qt::SetShutdownHook([this] { DestroyForms(); });
+}
 
 TApplication::~TApplication()
 {
@@ -45,16 +46,21 @@ void TApplication::Run()
     clipview::qt::RunEventLoop();
 }
 
+void TApplication::ShowMessageBox(const std::string& text, clipview::qt::MessageIcon icon)
+{
+    const clipview::qt::ControlWindow* mainWindow = mainForm_ != nullptr ? &mainForm_->Window() : nullptr;
+    clipview::qt::ShowMessageBox(icon, title_, text, mainWindow);
+}
+
 void TApplication::ShowException(const Exception& failure)
 {
-    clipview::qt::ShowMessageBox(QMessageBox::Critical, clipview::ExceptionReportText(failure));
+    ShowMessageBox(clipview::ExceptionReportText(failure), clipview::qt::MessageIcon::Critical);
 }
 
 void TApplication::HandleException(std::exception_ptr failure) noexcept
 {
     try {
-        if (QWidget* grabber = QWidget::mouseGrabber())
-            grabber->releaseMouse();
+        clipview::qt::ReleaseMouseGrab();
         try {
             std::rethrow_exception(failure);
         } catch (const EAbort&) {

@@ -10,6 +10,10 @@
 class Exception;
 class TForm;
 
+namespace clipview::qt {
+enum class MessageIcon;
+}
+
 class TApplication : public TComponent {
 public:
     TApplication();
@@ -37,6 +41,9 @@ public:
     }
 
     TForm* MainForm() const { return mainForm_; }
+
+    // A modal box captioned with the title, owned by the active window or else the main form.
+    void ShowMessageBox(const std::string& text, clipview::qt::MessageIcon icon);
 
     // Shows the main form and handles messages until it is closed.
     void Run();

@@ -1,8 +1,8 @@
 // A bitmap graphic: the program's own copy of a picture's pixels.
 #pragma once
 
+#include "PixelBuffer.h"
 #include "TGraphic.h"
-#include "imaging/PixelBuffer.h"
 
 class TBitmap : public TGraphic {
 public:

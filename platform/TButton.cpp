@@ -1,10 +1,11 @@
 // Push buttons and their click event.
 #include "TButton.h"
 
-#include "qt/PushButton.h"
-#include "qt/WindowSystem.h"
+#include "ButtonWindow.h"
 
-TButton::TButton(TComponent* owner) : TControl(owner, new clipview::qt::PushButton(*this)) {}
+TButton::TButton(TComponent* owner) : TControl(owner, std::make_unique<clipview::qt::ButtonWindow>([this] { Click(); }))
+{
+}
 
 void TButton::Click()
 {
@@ -14,5 +15,5 @@ void TButton::Click()
 
 void TButton::CaptionChanged()
 {
-    static_cast<clipview::qt::PushButton*>(Widget())->setText(QString::fromStdString(Caption()));
+    static_cast<clipview::qt::ButtonWindow&>(Window()).SetText(Caption());
 }

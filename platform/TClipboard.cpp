@@ -1,9 +1,9 @@
 // The clipboard wrapper: counted openings, and the picture behind CF_BITMAP.
 #include "TClipboard.h"
 
+#include "ClipboardSource.h"
 #include "Exception.h"
-#include "imaging/ImageDecoder.h"
-#include "qt/ClipboardSource.h"
+#include "ImageDecoder.h"
 
 #include <malloc.h>
 

@@ -2,8 +2,8 @@
 // valid until the last Close.
 #pragma once
 
+#include "PixelBuffer.h"
 #include "TGraphic.h"
-#include "imaging/PixelBuffer.h"
 
 #include <map>
 #include <memory>

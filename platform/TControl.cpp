@@ -1,63 +1,40 @@
-// Controls over Qt widgets: geometry, visibility, alignment, font.
+// Controls over the window system's windows: geometry, visibility, alignment, font.
 #include "TControl.h"
 
-#include "qt/QtGraphics.h"
-
-#include <QEvent>
-#include <QPointer>
-#include <QWidget>
+#include "ControlWindow.h"
 
 #include <utility>
 
-// Holds the widget and, for an aligned control, watches the parent's size.
-struct TControl::Window : QObject {
-    Window(TControl& owner, QWidget* shown) : control(owner), widget(shown) {}
-    ~Window() override { delete widget.data(); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize)
-            control.FollowParent();
-        return QObject::eventFilter(watched, event);
-    }
-
-    TControl& control;
-    QPointer<QWidget> widget;
-};
-
-TControl::TControl(TComponent* owner, QWidget* widget)
-    : TComponent(owner), window_(std::make_unique<Window>(*this, widget))
+TControl::TControl(TComponent* owner, std::unique_ptr<clipview::qt::ControlWindow> window)
+    : TComponent(owner), window_(std::move(window))
 {
+    window_->SetOnParentResize([this] { FollowParent(); });
 }
 
 TControl::~TControl() = default;
 
 QWidget* TControl::Widget() const
 {
-    return window_->widget;
+    return window_->Widget();
 }
 
 void TControl::SetParent(TControl* parent)
 {
-    if (parent_ != nullptr)
-        parent_->Widget()->removeEventFilter(window_.get());
     parent_ = parent;
-    Widget()->setParent(parent != nullptr ? parent->Widget() : nullptr);
-    if (parent != nullptr) {
-        parent->Widget()->installEventFilter(window_.get());
-        Widget()->setVisible(visible_);
-    }
+    window_->SetParent(parent != nullptr ? parent->window_.get() : nullptr);
+    if (parent != nullptr)
+        window_->SetVisible(visible_);
     FollowParent();
 }
 
-int TControl::Left() const { return Widget()->x(); }
-int TControl::Top() const { return Widget()->y(); }
-int TControl::Width() const { return Widget()->width(); }
-int TControl::Height() const { return Widget()->height(); }
-void TControl::SetLeft(int value) { Widget()->move(value, Top()); }
-void TControl::SetTop(int value) { Widget()->move(Left(), value); }
-void TControl::SetWidth(int value) { Widget()->resize(value, Height()); }
-void TControl::SetHeight(int value) { Widget()->resize(Width(), value); }
+int TControl::Left() const { return window_->Left(); }
+int TControl::Top() const { return window_->Top(); }
+int TControl::Width() const { return window_->Width(); }
+int TControl::Height() const { return window_->Height(); }
+void TControl::SetLeft(int value) { window_->Move(value, Top()); }
+void TControl::SetTop(int value) { window_->Move(Left(), value); }
+void TControl::SetWidth(int value) { window_->Resize(value, Height()); }
+void TControl::SetHeight(int value) { window_->Resize(Width(), value); }
 
 void TControl::SetVisible(bool value)
 {
@@ -66,7 +43,7 @@ void TControl::SetVisible(bool value)
     visible_ = value;
     // A top-level window is shown by its form's Show; children follow the flag at once.
     if (parent_ != nullptr || !value)
-        Widget()->setVisible(value);
+        window_->SetVisible(value);
 }
 
 void TControl::SetAlign(TAlign value)
@@ -78,23 +55,23 @@ void TControl::SetAlign(TAlign value)
 void TControl::FollowParent()
 {
     if (align_ == alClient && parent_ != nullptr)
-        Widget()->setGeometry(parent_->Widget()->rect());
+        window_->FillParent();
 }
 
 void TControl::SetFont(const TFont& font)
 {
     font_ = font;
     parentFont_ = false;
-    clipview::qt::ApplyFont(*Widget(), font_);
+    window_->SetFont(font_);
 }
 
 void TControl::SetParentFont(bool value)
 {
     parentFont_ = value;
     if (value)
-        Widget()->setFont(QFont());
+        window_->InheritFont();
     else
-        clipview::qt::ApplyFont(*Widget(), font_);
+        window_->SetFont(font_);
 }
 
 void TControl::SetCaption(std::string caption)

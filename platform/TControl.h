@@ -9,6 +9,10 @@
 
 class QWidget;
 
+namespace clipview::qt {
+class ControlWindow;
+}
+
 enum TAlign { alNone, alClient };
 
 class TControl : public TComponent {
@@ -45,20 +49,19 @@ public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
 
-    // The control's window; for the layer's own use (no Qt type reaches callers).
+    // The control's widget, for tests that look at what it draws (no Qt type reaches callers).
     QWidget* Widget() const;
+    // The control's window, for the component layer's own use.
+    clipview::qt::ControlWindow& Window() const { return *window_; }
 
 protected:
-    // Takes ownership of the widget that shows the control.
-    TControl(TComponent* owner, QWidget* widget);
+    TControl(TComponent* owner, std::unique_ptr<clipview::qt::ControlWindow> window);
     virtual void CaptionChanged();
 
 private:
-    struct Window;
-    friend struct Window;
     void FollowParent();
 
-    std::unique_ptr<Window> window_;
+    std::unique_ptr<clipview::qt::ControlWindow> window_;
     TControl* parent_ = nullptr;
     bool visible_ = true;
     TAlign align_ = alNone;

@@ -2,24 +2,17 @@
 #include "TForm.h"
 
 #include "FormLayoutLoader.h"
-#include "qt/FormWindow.h"
-#include "qt/QtGraphics.h"
-#include "qt/WindowSystem.h"
-
-#include <QWidget>
+#include "FormWindow.h"
+#include "WindowSystem.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace {
-QWidget* NewFormWindow(TForm& form)
-{
-    clipview::qt::OpenWindowSystem();
-    return new clipview::qt::FormWindow(form);
-}
-} // namespace
-
-TForm::TForm(TComponent* owner) : TControl(owner, NewFormWindow(*this))
+TForm::TForm(TComponent* owner)
+    : TControl(owner, std::make_unique<clipview::qt::FormWindow>([this] {
+          if (quitsApplicationOnClose_)
+              clipview::qt::QuitEventLoop();
+      }))
 {
     SetVisible(false);
     SetColor(color_);
@@ -47,24 +40,26 @@ void TForm::ArrangeTabOrder()
             stops.push_back(control);
     std::stable_sort(stops.begin(), stops.end(),
                      [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
-    for (std::size_t i = 1; i < stops.size(); ++i)
-        QWidget::setTabOrder(stops[i - 1]->Widget(), stops[i]->Widget());
-    if (!stops.empty())
-        stops.front()->Widget()->setFocus();
+    std::vector<clipview::qt::ControlWindow*> windows;
+    for (const TControl* stop : stops)
+        windows.push_back(&stop->Window());
+    clipview::qt::FormWindow::ChainFocus(windows);
 }
 
-int TForm::ClientWidth() const { return Widget()->width(); }
-int TForm::ClientHeight() const { return Widget()->height(); }
-void TForm::SetClientWidth(int value) { Widget()->resize(value, Widget()->height()); }
-void TForm::SetClientHeight(int value) { Widget()->resize(Widget()->width(), value); }
+clipview::qt::FormWindow& TForm::Frame() const
+{
+    return static_cast<clipview::qt::FormWindow&>(Window());
+}
+
+int TForm::ClientWidth() const { return Width(); }
+int TForm::ClientHeight() const { return Height(); }
+void TForm::SetClientWidth(int value) { SetWidth(value); }
+void TForm::SetClientHeight(int value) { SetHeight(value); }
 
 void TForm::SetColor(TColor value)
 {
     color_ = value;
-    QPalette palette = Widget()->palette();
-    palette.setColor(QPalette::Window, clipview::qt::ResolveColor(value));
-    Widget()->setPalette(palette);
-    Widget()->setAutoFillBackground(true);
+    Frame().SetBackground(value);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle value)
@@ -81,34 +76,27 @@ void TForm::SetBorderIcons(const TBorderIcons& value)
 
 void TForm::UpdateWindowFlags()
 {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (borderIcons_.contains(biSystemMenu))
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (borderIcons_.contains(biMinimize))
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (borderIcons_.contains(biMaximize) && borderStyle_ == bsSizeable)
-        flags |= Qt::WindowMaximizeButtonHint;
-    Widget()->setWindowFlags(flags);
-    if (borderStyle_ == bsSingle)
-        Widget()->setFixedSize(Widget()->size());
+    Frame().SetFrame({.closeButton = borderIcons_.contains(biSystemMenu),
+                      .minimizeButton = borderIcons_.contains(biMinimize),
+                      .maximizeButton = borderIcons_.contains(biMaximize) && borderStyle_ == bsSizeable,
+                      .fixedSize = borderStyle_ == bsSingle});
 }
 
 void TForm::CaptionChanged()
 {
-    Widget()->setWindowTitle(QString::fromStdString(Caption()));
+    Frame().SetTitle(Caption());
 }
 
 void TForm::Show()
 {
     SetVisible(true);
-    // Only poDesigned asks for the layout's place; otherwise no position hint reaches the
-    // window manager, which then places the window by its own rules.
-    Widget()->setAttribute(Qt::WA_Moved, position_ == poDesigned);
-    Widget()->show();
-    Widget()->activateWindow();
+    // Only poDesigned asks for the layout's place; otherwise the window manager places the
+    // window by its own rules.
+    Frame().Show(position_ == poDesigned ? clipview::qt::WindowPlacement::AsGiven
+                                         : clipview::qt::WindowPlacement::ByWindowManager);
 }
 
 void TForm::Close()
 {
-    Widget()->close();
+    Frame().Close();
 }

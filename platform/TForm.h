@@ -7,6 +7,10 @@
 
 class TFormClass;
 
+namespace clipview::qt {
+class FormWindow;
+}
+
 // The window system chooses where a window first appears; the size comes from the layout.
 enum TPosition { poDesigned, poDefaultPosOnly };
 enum TFormBorderStyle { bsSizeable, bsSingle };
@@ -51,6 +55,7 @@ protected:
 
 private:
     void CaptionChanged() override;
+    clipview::qt::FormWindow& Frame() const;
     void UpdateWindowFlags();
     void ArrangeTabOrder();
 

@@ -4,6 +4,10 @@
 #include "TControl.h"
 #include "TPicture.h"
 
+namespace clipview::qt {
+class ImageWindow;
+}
+
 class TImage : public TControl {
 public:
     explicit TImage(TComponent* owner);
@@ -19,6 +23,8 @@ public:
     void SetProportional(bool value);
 
 private:
+    clipview::qt::ImageWindow& View() const;
+
     TPicture picture_;
     bool stretch_ = false;
     bool proportional_ = false;

@@ -1,7 +1,7 @@
 // Walks GIF data block by block, refusing anything cut short or malformed.
 #include "GifCheck.h"
 
-#include "../Exception.h"
+#include "Exception.h"
 #include "PixelBuffer.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // Picture memory: size limits checked first, large blocks mapped with huge pages.
 #include "PixelBuffer.h"
 
-#include "../Exception.h"
+#include "Exception.h"
 
 #include <cstring>
 #include <new>

@@ -1,7 +1,7 @@
 // Decodes PNG data into straight BGRA rows, which read as 0xAARRGGBB words; libpng reads what the fast path does not.
 #include "PngDecoder.h"
 
-#include "../Exception.h"
+#include "Exception.h"
 #include "PngFastPath.h"
 
 #include <bit>

@@ -3,7 +3,7 @@
 // is started again by Qt on the same descriptor, which then holds /dev/null.
 #include "QtReadCutoff.h"
 
-#include "../Exception.h"
+#include "Exception.h"
 
 #include <algorithm>
 #include <array>

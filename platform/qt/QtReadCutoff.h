@@ -4,7 +4,7 @@
 // sees the data end there and the read is refused here.
 #pragma once
 
-#include "../x11/TransferLimits.h"
+#include "TransferLimits.h"
 
 namespace clipview::qt {
 

@@ -1,8 +1,8 @@
 // Finds Qt's Wayland connection through its native interface and follows the selection on it.
 #include "WaylandClipboard.h"
 
-#include "../Exception.h"
-#include "../wayland/SelectionOffers.h"
+#include "Exception.h"
+#include "SelectionOffers.h"
 
 #include <QGuiApplication>
 #include <qpa/qplatformnativeinterface.h>

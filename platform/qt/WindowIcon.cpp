@@ -2,8 +2,8 @@
 // find which reads it, which shows in the program's start-up time.
 #include "WindowIcon.h"
 
-#include "../Exception.h"
-#include "../imaging/IconDecoder.h"
+#include "Exception.h"
+#include "IconDecoder.h"
 #include "Resources.h"
 
 #include <QApplication>

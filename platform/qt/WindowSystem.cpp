@@ -5,11 +5,13 @@
 #include "WindowIcon.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 namespace clipview::qt {
@@ -23,7 +25,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override
     {
         bool handled = false;
-        Dispatch([&] { handled = QApplication::notify(receiver, event); });
+        RunAndCatch([&] { handled = QApplication::notify(receiver, event); });
         return handled;
     }
 };
@@ -34,6 +36,18 @@ char programName[] = "clipview";
 char* arguments[] = {programName, nullptr};
 
 std::unique_ptr<GuardedApplication> application;
+// Function-local, so the layer above may set them while statics are still being constructed.
+std::function<void(std::exception_ptr)>& FailureHandler()
+{
+    static std::function<void(std::exception_ptr)> handler;
+    return handler;
+}
+std::function<void()>& ShutdownHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 bool opening = false;
 QtMessageHandler previousHandler = nullptr;
 
@@ -64,17 +78,34 @@ void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
     }
 }
 
-// At exit, objects local to the main thread go before any static one, so this ends the forms
+// At exit, objects local to the main thread go before any static one, so this ends the windows
 // and Qt's application object while Qt's own statics are still alive.
 struct Lifetime {
     ~Lifetime()
     {
-        Application->DestroyForms();
+        if (ShutdownHook())
+            ShutdownHook()();
         CloseWindowSystem();
     }
 };
 
 } // namespace
+
+void SetFailureHandler(std::function<void(std::exception_ptr)> handler)
+{
+    FailureHandler() = std::move(handler);
+}
+
+void SetShutdownHook(std::function<void()> hook)
+{
+    ShutdownHook() = std::move(hook);
+}
+
+void HandleFailure(std::exception_ptr failure) noexcept
+{
+    if (FailureHandler())
+        FailureHandler()(std::move(failure));
+}
 
 void OpenWindowSystem()
 {
@@ -107,6 +138,17 @@ void RunEventLoop()
 void QuitEventLoop()
 {
     QApplication::quit();
+}
+
+bool RunsOnX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+void ReleaseMouseGrab()
+{
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
 }
 
 } // namespace clipview::qt

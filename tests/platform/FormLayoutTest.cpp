@@ -3,14 +3,14 @@
 #include "Exception.h"
 #include "FormClass.h"
 #include "FormLayoutLoader.h"
+#include "LayoutError.h"
+#include "LayoutParser.h"
+#include "Resources.h"
 #include "TApplication.h"
 #include "TButton.h"
 #include "TForm.h"
 #include "TImage.h"
 #include "Unit1.h"
-#include "layout/LayoutError.h"
-#include "layout/LayoutParser.h"
-#include "qt/Resources.h"
 
 #include <QApplication>
 #include <QBuffer>

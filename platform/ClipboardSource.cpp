@@ -1,16 +1,11 @@
 // The clipboard's bytes from our own X11 or Wayland reading, or from Qt's.
 #include "ClipboardSource.h"
 
-#include "../Exception.h"
-#include "../wayland/SelectionOffers.h"
-#include "../x11/SelectionReader.h"
-#include "QtReadCutoff.h"
+#include "QtClipboard.h"
+#include "SelectionOffers.h"
+#include "SelectionReader.h"
 #include "WaylandClipboard.h"
 #include "WindowSystem.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 
 namespace clipview {
 namespace {
@@ -38,29 +33,11 @@ class QtClipboardSource : public ClipboardSource {
 public:
     std::vector<std::string> OfferedAmong(const std::vector<std::string>& candidates) override
     {
-        std::vector<std::string> offered;
-        if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
-            for (const std::string& candidate : candidates)
-                if (data->hasFormat(QString::fromStdString(candidate)))
-                    offered.push_back(candidate);
-        return offered;
+        return qt::QtClipboardOffers(candidates);
     }
-
     std::optional<x11::Bytes> Read(std::string_view type) override
     {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        if (data == nullptr)
-            return std::nullopt;
-        QByteArray bytes;
-        {
-            const qt::QtReadCutoff cutoff{x11::TransferLimits{}};
-            bytes = data->data(QString::fromUtf8(type.data(), qsizetype(type.size())));
-            cutoff.ThrowIfCut();
-        }
-        if (bytes.isEmpty())
-            return std::nullopt;
-        return x11::Bytes::CopyOf(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                            std::size_t(bytes.size())));
+        return qt::ReadQtClipboard(type);
     }
 };
 
@@ -94,7 +71,7 @@ private:
 std::unique_ptr<ClipboardSource> OpenClipboardSource()
 {
     qt::OpenWindowSystem();
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (qt::RunsOnX11())
         return std::make_unique<X11ClipboardSource>();
     if (wayland::SelectionOffers* selection = qt::WaylandSelection())
         return std::make_unique<WaylandClipboardSource>(*selection);

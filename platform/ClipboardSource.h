@@ -1,7 +1,7 @@
 // Where the clipboard's bytes come from: our own X11 or Wayland reading, or Qt's elsewhere.
 #pragma once
 
-#include "../x11/Bytes.h"
+#include "Bytes.h"
 
 #include <memory>
 #include <optional>
