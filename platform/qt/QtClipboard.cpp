@@ -19,20 +19,20 @@ std::vector<std::string> QtClipboardOffers(const std::vector<std::string>& candi
     return offered;
 }
 
-std::optional<x11::Bytes> ReadQtClipboard(std::string_view type)
+std::optional<transfer::Bytes> ReadQtClipboard(std::string_view type)
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (data == nullptr)
         return std::nullopt;
     QByteArray bytes;
     {
-        const QtReadCutoff cutoff{x11::TransferLimits{}};
+        const QtReadCutoff cutoff{transfer::TransferLimits{}};
         bytes = data->data(QString::fromUtf8(type.data(), qsizetype(type.size())));
         cutoff.ThrowIfCut();
     }
     if (bytes.isEmpty())
         return std::nullopt;
-    return x11::Bytes::CopyOf(
+    return transfer::Bytes::CopyOf(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
 }
 

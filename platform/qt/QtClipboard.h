@@ -14,6 +14,6 @@ namespace clipview::qt {
 // Those of the candidates on offer, in the candidates' order.
 std::vector<std::string> QtClipboardOffers(const std::vector<std::string>& candidates);
 // One type's bytes, or nothing when none come. Throws EClipboardException past a limit.
-std::optional<x11::Bytes> ReadQtClipboard(std::string_view type);
+std::optional<transfer::Bytes> ReadQtClipboard(std::string_view type);
 
 } // namespace clipview::qt

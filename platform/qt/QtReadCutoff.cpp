@@ -87,7 +87,7 @@ void SetTimer(long microseconds)
 
 } // namespace
 
-QtReadCutoff::QtReadCutoff(const x11::TransferLimits& limits)
+QtReadCutoff::QtReadCutoff(const transfer::TransferLimits& limits)
 {
     watch.openBefore = {};
     for (int fd = 0; fd < kWatchedDescriptors; ++fd)

@@ -11,7 +11,7 @@ namespace clipview::qt {
 class QtReadCutoff {
 public:
     // Starts watching: only pipes opened after this point are Qt's to cut.
-    explicit QtReadCutoff(const x11::TransferLimits& limits);
+    explicit QtReadCutoff(const transfer::TransferLimits& limits);
     ~QtReadCutoff();
     QtReadCutoff(const QtReadCutoff&) = delete;
     QtReadCutoff& operator=(const QtReadCutoff&) = delete;

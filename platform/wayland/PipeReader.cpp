@@ -27,11 +27,11 @@ struct FdCloser {
 
 } // namespace
 
-x11::Bytes ReadPipe(int fd, const x11::TransferLimits& limits)
+transfer::Bytes ReadPipe(int fd, const transfer::TransferLimits& limits)
 {
     const FdCloser closer{fd};
-    x11::Bytes bytes(limits.maxBytes);
-    x11::TransferClock clock(limits);
+    transfer::Bytes bytes(limits.maxBytes);
+    transfer::TransferClock clock(limits);
     std::vector<std::uint8_t> chunk(std::size_t{1} << 20);
     pollfd readable{fd, POLLIN, 0};
     for (;;) {

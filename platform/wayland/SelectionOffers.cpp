@@ -162,7 +162,7 @@ std::vector<std::string> SelectionOffers::OfferedAmong(const std::vector<std::st
 
 // The owner writes into a pipe of ours; a larger pipe than the default 64 KB lets it write a
 // picture in fewer turns.
-std::optional<x11::Bytes> SelectionOffers::Read(std::string_view type, const x11::TransferLimits& limits)
+std::optional<transfer::Bytes> SelectionOffers::Read(std::string_view type, const transfer::TransferLimits& limits)
 {
     TakeEvents();
     const std::string name(type);
@@ -175,7 +175,7 @@ std::optional<x11::Bytes> SelectionOffers::Read(std::string_view type, const x11
     wl_data_offer_receive(selection_, name.c_str(), ends[1]);
     wl_display_flush(display_);
     close(ends[1]);
-    x11::Bytes bytes = ReadPipe(ends[0], limits);
+    transfer::Bytes bytes = ReadPipe(ends[0], limits);
     if (bytes.empty())
         return std::nullopt;
     return bytes;

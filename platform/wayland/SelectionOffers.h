@@ -35,7 +35,7 @@ public:
     std::vector<std::string> OfferedAmong(const std::vector<std::string>& candidates);
     // One type's bytes, or nothing when there is no selection, the type is not offered or the
     // owner sends nothing. Throws EClipboardException as ReadPipe does.
-    std::optional<x11::Bytes> Read(std::string_view type, const x11::TransferLimits& limits = {});
+    std::optional<transfer::Bytes> Read(std::string_view type, const transfer::TransferLimits& limits = {});
 
     // Event handlers, called by libwayland.
     void OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);

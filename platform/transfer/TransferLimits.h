@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstddef>
 
-namespace clipview::x11 {
+namespace clipview::transfer {
 
 struct TransferLimits {
     // Longest wait for any reply or chunk: an owner silent this long is taken for dead.
@@ -14,4 +14,4 @@ struct TransferLimits {
     std::size_t maxBytes = std::size_t{1} << 30;
 };
 
-} // namespace clipview::x11
+} // namespace clipview::transfer

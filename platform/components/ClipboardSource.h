@@ -19,7 +19,7 @@ public:
     virtual std::vector<std::string> OfferedAmong(const std::vector<std::string>& candidates) = 0;
     // One type's bytes, or nothing when the owner refuses it. Throws EClipboardException when
     // the owner stalls, dies or sends garbage.
-    virtual std::optional<x11::Bytes> Read(std::string_view type) = 0;
+    virtual std::optional<transfer::Bytes> Read(std::string_view type) = 0;
 };
 
 // Throws EClipboardException when the clipboard cannot be reached.

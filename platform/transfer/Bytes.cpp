@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-namespace clipview::x11 {
+namespace clipview::transfer {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
@@ -122,4 +122,4 @@ void Bytes::Release()
         munmap(data_, reserved_);
 }
 
-} // namespace clipview::x11
+} // namespace clipview::transfer

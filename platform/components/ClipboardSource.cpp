@@ -18,7 +18,7 @@ public:
     {
         return reader_.OfferedAmong(candidates);
     }
-    std::optional<x11::Bytes> Read(std::string_view type) override
+    std::optional<transfer::Bytes> Read(std::string_view type) override
     {
         return reader_.Read(type);
     }
@@ -35,7 +35,7 @@ public:
     {
         return qt::QtClipboardOffers(candidates);
     }
-    std::optional<x11::Bytes> Read(std::string_view type) override
+    std::optional<transfer::Bytes> Read(std::string_view type) override
     {
         return qt::ReadQtClipboard(type);
     }
@@ -54,9 +54,9 @@ public:
         std::vector<std::string> offered = selection_.OfferedAmong(candidates);
         return offered.empty() ? qt_.OfferedAmong(candidates) : offered;
     }
-    std::optional<x11::Bytes> Read(std::string_view type) override
+    std::optional<transfer::Bytes> Read(std::string_view type) override
     {
-        if (std::optional<x11::Bytes> bytes = selection_.Read(type))
+        if (std::optional<transfer::Bytes> bytes = selection_.Read(type))
             return bytes;
         return qt_.Read(type);
     }

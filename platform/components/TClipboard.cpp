@@ -44,7 +44,7 @@ THandle TClipboard::GetAsHandle(unsigned format)
 THandle TClipboard::ReadBitmap()
 {
     for (const std::string& type : source_->OfferedAmong(clipview::ClipboardImageTypes())) {
-        std::optional<clipview::x11::Bytes> data = source_->Read(type);
+        std::optional<clipview::transfer::Bytes> data = source_->Read(type);
         if (!data)
             continue;
         try {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-namespace clipview::x11 {
+namespace clipview::transfer {
 
 TransferClock::TransferClock(const TransferLimits& limits)
     : limits_(limits), start_(Clock::now()), lastActivity_(start_)
@@ -39,4 +39,4 @@ void TransferClock::ThrowIfExpired() const
                                   std::to_string(limits_.silence.count()) + " ms");
 }
 
-} // namespace clipview::x11
+} // namespace clipview::transfer

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-using clipview::x11::Bytes;
+using clipview::transfer::Bytes;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-namespace clipview::x11 {
+namespace clipview::transfer {
 
 class TransferClock {
 public:
@@ -28,4 +28,4 @@ private:
     Clock::time_point lastActivity_;
 };
 
-} // namespace clipview::x11
+} // namespace clipview::transfer

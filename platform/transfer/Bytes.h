@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace clipview::x11 {
+namespace clipview::transfer {
 
 class Bytes {
 public:
@@ -49,4 +49,4 @@ private:
     std::size_t reserved_ = 0;
 };
 
-} // namespace clipview::x11
+} // namespace clipview::transfer
