@@ -95,7 +95,6 @@ void AddControlProperties(ComponentClass& cls)
     cls.properties["Width"] = Integer(&TControl::SetWidth);
     cls.properties["Height"] = Integer(&TControl::SetHeight);
     cls.properties["Visible"] = Boolean(&TControl::SetVisible);
-    cls.properties["Caption"] = String(&TControl::SetCaption);
     cls.properties["ParentFont"] = Boolean(&TControl::SetParentFont);
     cls.properties["Align"] = Enumerated<TControl, TAlign>(&TControl::SetAlign, {{"alNone", alNone}, {"alClient", alClient}});
     cls.properties["Font.Name"] = FontField([](TFont& font, const LayoutValue& value, const BindingContext& context) {
@@ -110,7 +109,8 @@ void AddControlProperties(ComponentClass& cls)
         Expect(value, Kind::Identifier, "a colour name", context);
         font.Color = Named(value, value.text, kColors, context);
     });
-    // Text is Unicode throughout, so the only character set is the default one.
+    // Accepted and ignored: text is Unicode throughout, so the only character set is the default
+    // one. Like any font field it still gives the control a font of its own.
     cls.properties["Font.Charset"] = FontField([](TFont&, const LayoutValue& value, const BindingContext& context) {
         Expect(value, Kind::Identifier, "a name", context);
         Named<int>(value, value.text, {{"DEFAULT_CHARSET", 1}}, context);
@@ -148,9 +148,13 @@ ComponentClass MakeForm()
 {
     ComponentClass cls{"TForm", nullptr, {}};
     AddControlProperties(cls);
+    cls.properties["Caption"] = String(&TControl::SetCaption);
     cls.properties["ClientWidth"] = Integer(&TForm::SetClientWidth);
     cls.properties["ClientHeight"] = Integer(&TForm::SetClientHeight);
-    cls.properties["PixelsPerInch"] = Integer(&TForm::SetPixelsPerInch);
+    // Accepted and ignored: sizes are 96-dpi units, and Qt's device pixel ratio scales them.
+    cls.properties["PixelsPerInch"] = [](TControl&, const LayoutValue& value, const BindingContext& context) {
+        Expect(value, Kind::Integer, "an integer", context);
+    };
     cls.properties["Color"] = Enumerated(&TForm::SetColor, kColors);
     cls.properties["Position"] =
         Enumerated<TForm, TPosition>(&TForm::SetPosition, {{"poDesigned", poDesigned}, {"poDefaultPosOnly", poDefaultPosOnly}});
@@ -171,6 +175,7 @@ ComponentClass MakeButton()
 {
     ComponentClass cls{"TButton", Creator<TButton>(), {}};
     AddControlProperties(cls);
+    cls.properties["Caption"] = String(&TControl::SetCaption);
     cls.properties["TabOrder"] = Integer(&TControl::SetTabOrder);
     cls.properties["OnClick"] = ClickEvent();
     return cls;
@@ -180,7 +185,6 @@ ComponentClass MakeImage()
 {
     ComponentClass cls{"TImage", Creator<TImage>(), {}};
     AddControlProperties(cls);
-    cls.properties.erase("Caption");
     cls.properties["Stretch"] = Boolean(&TImage::SetStretch);
     cls.properties["Proportional"] = Boolean(&TImage::SetProportional);
     return cls;

@@ -26,8 +26,8 @@ public:
     // standard error and exit status 1, since no box could tell the user.
     void Initialize();
 
-    bool MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
-    void SetMainFormOnTaskBar(bool value) { mainFormOnTaskBar_ = value; }
+    // Accepted and ignored: on Linux desktops every top-level window has its own task-bar entry.
+    void SetMainFormOnTaskBar(bool) {}
 
     // Creates a form owned by the application; the first one becomes the main form. When the
     // constructor fails, reference stays empty and the failure goes on to the caller.
@@ -61,7 +61,6 @@ private:
     void AddForm(TForm& form);
 
     std::string title_;
-    bool mainFormOnTaskBar_ = false;
     TForm* mainForm_ = nullptr;
 };
 

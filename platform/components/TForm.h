@@ -37,10 +37,6 @@ public:
     const TBorderIcons& BorderIcons() const { return borderIcons_; }
     void SetBorderIcons(const TBorderIcons& value);
 
-    // The resolution the layout's sizes were made for; the window system scales from it.
-    int PixelsPerInch() const { return pixelsPerInch_; }
-    void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
-
     void Show();
     void Close();
 
@@ -63,6 +59,5 @@ private:
     TPosition position_ = poDefaultPosOnly;
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
-    int pixelsPerInch_ = 96;
     bool quitsApplicationOnClose_ = false;
 };

@@ -41,6 +41,8 @@ private:
 CLIPVIEW_EXCEPTION_CLASS(EAbort, Exception);
 // A picture's data is missing, damaged or too large to be a picture.
 CLIPVIEW_EXCEPTION_CLASS(EInvalidGraphic, Exception);
+// Memory for a picture or a transfer could not be had.
+CLIPVIEW_EXCEPTION_CLASS(EOutOfMemory, Exception);
 // The system clipboard could not be opened or read.
 CLIPVIEW_EXCEPTION_CLASS(EClipboardException, Exception);
 // A thrown object that is no Exception, turned into one so it can be reported.

@@ -26,7 +26,7 @@ private:
     const PixelBuffer& ScaledTo(const PixelBuffer& picture, int width, int height);
 
     std::function<PlacedPicture()> picture_;
-    // Built on the first paint of a picture, so a live resize of a large one reads small copies.
+    // Built at a picture's first resize, so a live resize of a large one reads small copies.
     std::unique_ptr<PictureScaler> scaler_;
     PixelBuffer scaled_;
 };

@@ -1,6 +1,7 @@
 // Qt's own reading of the clipboard, held to our limits.
 #include "QtClipboard.h"
 
+#include "Exception.h"
 #include "QtReadCutoff.h"
 
 #include <QClipboard>
@@ -25,10 +26,12 @@ std::optional<transfer::Bytes> ReadQtClipboard(std::string_view type)
     if (data == nullptr)
         return std::nullopt;
     QByteArray bytes;
-    {
+    try {
         const QtReadCutoff cutoff{transfer::TransferLimits{}};
         bytes = data->data(QString::fromUtf8(type.data(), qsizetype(type.size())));
         cutoff.ThrowIfCut();
+    } catch (const EClipboardException& reason) {
+        throw EClipboardException("Cannot read " + std::string(type) + " from the clipboard", reason);
     }
     if (bytes.isEmpty())
         return std::nullopt;

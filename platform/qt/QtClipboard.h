@@ -13,7 +13,8 @@ namespace clipview::qt {
 
 // Those of the candidates on offer, in the candidates' order.
 std::vector<std::string> QtClipboardOffers(const std::vector<std::string>& candidates);
-// One type's bytes, or nothing when none come. Throws EClipboardException past a limit.
+// One type's bytes, or nothing when none come. Throws EClipboardException "Cannot read TYPE from
+// the clipboard" with the limit it passed inside, as the other readers do.
 std::optional<transfer::Bytes> ReadQtClipboard(std::string_view type);
 
 } // namespace clipview::qt

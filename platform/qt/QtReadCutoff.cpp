@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -94,7 +95,7 @@ QtReadCutoff::QtReadCutoff(const transfer::TransferLimits& limits)
         watch.openBefore[std::size_t(fd)] = fcntl(fd, F_GETFD) != -1;
     watch.nullDevice = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (watch.nullDevice < 0)
-        throw EClipboardException("Reading the clipboard failed: /dev/null cannot be opened");
+        throw EClipboardException(std::string("/dev/null cannot be opened: ") + std::strerror(errno));
     watch.ticks = 0;
     watch.tickLimit = std::max<long>(1, long(limits.total.count()) * 1000 / kTickMicroseconds);
     watch.startPages = ResidentPages();

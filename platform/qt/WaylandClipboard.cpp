@@ -28,6 +28,8 @@ void StartWaylandSelection()
     try {
         selection = std::make_unique<wayland::SelectionOffers>(display);
     } catch (const EClipboardException&) {
+        // A compositor without a data device manager or seat: Qt's own reading serves instead,
+        // so the clipboard still works, only slower.
     }
 }
 

@@ -56,6 +56,8 @@ void SetWindowIconFromResource()
         for (const PixelBuffer& image : DecodeIcon(bytes))
             icon.addPixmap(QPixmap::fromImage(ToImage(image)));
     } catch (const EInvalidGraphic&) {
+        // A damaged icon is our build's fault, not the user's: the windows keep the desktop's
+        // default icon rather than interrupt the start with a report.
         return;
     }
     QApplication::setWindowIcon(icon);

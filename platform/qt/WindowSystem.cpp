@@ -30,10 +30,14 @@ public:
     }
 };
 
-// The argument list Qt sees: the program's name only, so no command-line option changes it.
+// The name of the argument list, the desktop entry and the no-display line.
+constexpr char kProgramName[] = "clipview";
+
+// The argument list Qt sees: the program's name only, so no command-line option changes it. Qt
+// takes the strings as writable, so the name is a copy.
 int argumentCount = 1;
-char programName[] = "clipview";
-char* arguments[] = {programName, nullptr};
+std::string programName = kProgramName;
+char* arguments[] = {programName.data(), nullptr};
 
 std::unique_ptr<GuardedApplication> application;
 // Function-local, so the layer above may set them while statics are still being constructed.
@@ -51,7 +55,7 @@ std::function<void()>& ShutdownHook()
 bool opening = false;
 QtMessageHandler previousHandler = nullptr;
 
-std::string Named(const char* variable)
+std::string QuotedEnvironmentValue(const char* variable)
 {
     const char* value = std::getenv(variable);
     if (value == nullptr || *value == '\0')
@@ -69,9 +73,12 @@ void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
         return;
     }
     if (type == QtFatalMsg) {
-        const std::string line = "clipview: cannot connect to a window system (X display "
-                                 + Named("DISPLAY") + ", Wayland socket " + Named("WAYLAND_DISPLAY")
-                                 + ")\n";
+        std::string line = kProgramName;
+        line.append(": cannot connect to a window system (X display ")
+            .append(QuotedEnvironmentValue("DISPLAY"))
+            .append(", Wayland socket ")
+            .append(QuotedEnvironmentValue("WAYLAND_DISPLAY"))
+            .append(")\n");
         ssize_t written = write(STDERR_FILENO, line.data(), line.size());
         static_cast<void>(written);
         _exit(1);
@@ -117,7 +124,7 @@ void OpenWindowSystem()
     opening = false;
     thread_local Lifetime lifetime;
     static_cast<void>(lifetime);
-    QGuiApplication::setDesktopFileName("clipview");
+    QGuiApplication::setDesktopFileName(kProgramName);
     QApplication::setQuitOnLastWindowClosed(false);
     SetWindowIconAfterFirstPaint();
     StartWaylandSelection();

@@ -10,8 +10,8 @@ enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
 struct TFont {
     std::string Name = "Tahoma";
-    // Negative: the character height in pixels without internal leading (the em size);
-    // positive: the cell height. Either way in 96-dpi pixels.
+    // In 96-dpi pixels. The layout's sign tells the em size (negative) from the cell height
+    // (positive); both are drawn as a pixel size of the magnitude, so they do not differ here.
     int Height = -11;
     TColor Color = clWindowText;
     bool Bold = false;

@@ -20,7 +20,9 @@ PlacementRect PlacePicture(int pictureWidth, int pictureHeight, int areaWidth, i
     if (pictureWidth <= 0 || pictureHeight <= 0)
         return {0, 0, areaWidth, areaHeight};
 
-    // The ratio is formed in extended precision, then kept as a double.
+    // The ratio is formed in extended precision, then narrowed to a double on purpose: the rule we
+    // reproduce keeps its ratio in a double, and that rounding decides the last pixel. 1/7 as a
+    // double lies just below 1/7, so 100 x 700 in 700 x 497 comes out 70 wide, not 71.
     const double ratio = static_cast<double>(static_cast<long double>(pictureWidth) / pictureHeight);
     const long double r = ratio;
     int width = areaWidth;

@@ -26,9 +26,9 @@ std::size_t PageSize()
     return size;
 }
 
-EClipboardException NoMemory(const char* what, std::size_t count)
+EOutOfMemory NoMemory(const char* what, std::size_t count)
 {
-    return EClipboardException(std::string("cannot ") + what + " memory for " +
+    return EOutOfMemory(std::string("cannot ") + what + " memory for " +
                                std::to_string(count) + " bytes: " + std::strerror(errno));
 }
 

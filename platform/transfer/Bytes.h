@@ -13,8 +13,8 @@ public:
     // Empty, with no room at all.
     Bytes() = default;
     // Reserves address space for limit bytes. Memory is committed only as room is asked for,
-    // and pages are touched only as bytes are written. Throws EClipboardException when the
-    // address space cannot be had.
+    // and pages are touched only as bytes are written. Throws EOutOfMemory when the address
+    // space cannot be had.
     explicit Bytes(std::size_t limit);
     ~Bytes();
     Bytes(Bytes&& other) noexcept;
@@ -31,9 +31,9 @@ public:
     std::uint8_t* end() { return data_ + size_; }
     const std::uint8_t* begin() const { return data_; }
     const std::uint8_t* end() const { return data_ + size_; }
-    std::size_t Limit() const { return limit_; }
 
-    // Makes room for total bytes in all. Throws EClipboardException when total is over the limit.
+    // Makes room for total bytes in all. Throws EClipboardException when total is over the limit,
+    // EOutOfMemory when the memory cannot be had.
     void Reserve(std::uint64_t total);
     // Throws EClipboardException, keeping what it holds, when the bytes would pass the limit.
     void Append(std::span<const std::uint8_t> bytes);

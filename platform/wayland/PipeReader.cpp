@@ -15,6 +15,9 @@ namespace clipview::wayland {
 
 namespace {
 
+// The most one read takes.
+constexpr std::size_t kReadChunk = std::size_t{1} << 20;
+
 struct FdCloser {
     int fd;
     ~FdCloser() { close(fd); }
@@ -22,7 +25,7 @@ struct FdCloser {
 
 [[noreturn]] void Fail(const char* what)
 {
-    throw EClipboardException(std::string("Reading the clipboard failed: ") + what + ": " + std::strerror(errno));
+    throw EClipboardException(std::string(what) + ": " + std::strerror(errno));
 }
 
 } // namespace
@@ -32,7 +35,7 @@ transfer::Bytes ReadPipe(int fd, const transfer::TransferLimits& limits)
     const FdCloser closer{fd};
     transfer::Bytes bytes(limits.maxBytes);
     transfer::TransferClock clock(limits);
-    std::vector<std::uint8_t> chunk(std::size_t{1} << 20);
+    std::vector<std::uint8_t> chunk(kReadChunk);
     pollfd readable{fd, POLLIN, 0};
     for (;;) {
         clock.ThrowIfExpired();

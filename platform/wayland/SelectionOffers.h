@@ -34,7 +34,8 @@ public:
     // Those of the candidates the selection offers, in the candidates' order.
     std::vector<std::string> OfferedAmong(const std::vector<std::string>& candidates);
     // One type's bytes, or nothing when there is no selection, the type is not offered or the
-    // owner sends nothing. Throws EClipboardException as ReadPipe does.
+    // owner sends nothing. Throws EClipboardException "Cannot read TYPE from the clipboard" with
+    // the cause inside, as the X11 reader does.
     std::optional<transfer::Bytes> Read(std::string_view type, const transfer::TransferLimits& limits = {});
 
     // Event handlers, called by libwayland.
@@ -47,6 +48,8 @@ public:
 private:
     // Handles the events that arrived since last time; the connection's reader queues them.
     void TakeEvents();
+    // The selection's bytes of one type, through a pipe of ours.
+    transfer::Bytes Receive(const std::string& type, const transfer::TransferLimits& limits);
     void Forget(wl_data_offer* offer);
     void Release();
 

@@ -106,23 +106,25 @@ TEST(FormLayout, ReportsEachBindingFaultAtItsPlace)
         const char* desc;
         const char* text;
         int line, column;
-        const char* phrase;
+        std::string what;
     } cases[] = {
         {"unknown class", "Main: TTestForm {\n  Go: TSlider {\n  }\n}", 2, 3, "unknown class 'TSlider'"},
-        {"unknown property", "Main: TTestForm {\n  Colour = clBtnFace\n}", 2, 3, "unknown property 'Colour'"},
-        {"unknown field", "Main: TTestForm {\n  Stop: TButton {\n  }\n}", 2, 3, "no field 'Stop'"},
+        {"unknown property", "Main: TTestForm {\n  Colour = clBtnFace\n}", 2, 3, "unknown property 'Colour' of TForm"},
+        {"unknown field", "Main: TTestForm {\n  Stop: TButton {\n  }\n}", 2, 3, "no field 'Stop' in TTestForm"},
         {"unknown handler", "Main: TTestForm {\n  Go: TButton {\n    OnClick = StopClick\n  }\n}", 3, 15,
-         "no handler 'StopClick'"},
+         "no handler 'StopClick' in TTestForm"},
         {"integer expected", "Main: TTestForm {\n  ClientWidth = \"wide\"\n}", 2, 17, "expected an integer"},
         {"string expected", "Main: TTestForm {\n  Caption = 12\n}", 2, 13, "expected a string"},
         {"unknown enumeration value", "Main: TTestForm {\n  Picture: TImage { Align = alLeft }\n}", 2, 29,
-         "unknown value 'alLeft'"},
+         "unknown value 'alLeft', expected one of alNone, alClient"},
         {"boolean expected", "Main: TTestForm {\n  Picture: TImage { Stretch = 1 }\n}", 2, 31, "expected a name"},
-        {"unknown set member", "Main: TTestForm {\n  BorderIcons = [biHelp]\n}", 2, 17, "unknown value 'biHelp'"},
-        {"field of another class", "Main: TTestForm {\n  Go: TImage {\n  }\n}", 2, 3, "cannot hold a TImage"},
-        {"wrong form class", "Main: TForm1 {\n}", 1, 1, "the form is a TTestForm"},
+        {"unknown set member", "Main: TTestForm {\n  BorderIcons = [biHelp]\n}", 2, 17,
+         "unknown value 'biHelp', expected one of biSystemMenu, biMinimize, biMaximize"},
+        {"field of another class", "Main: TTestForm {\n  Go: TImage {\n  }\n}", 2, 3,
+         "field 'Go' of TTestForm cannot hold a TImage"},
+        {"wrong form class", "Main: TForm1 {\n}", 1, 1, "the layout describes a TForm1, the form is a TTestForm"},
         {"field left without object", "Main: TTestForm {\n  Go: TButton {\n  }\n}", 1, 1,
-         "field 'Picture' of TTestForm has no object"},
+         "field 'Picture' of TTestForm has no object in the layout"},
         {"property of the wrong class", "Main: TTestForm {\n  Picture: TImage { Caption = \"x\" }\n}", 2, 21,
          "unknown property 'Caption' of TImage"},
     };
@@ -133,7 +135,7 @@ TEST(FormLayout, ReportsEachBindingFaultAtItsPlace)
         } catch (const clipview::LayoutError& error) {
             EXPECT_EQ(error.Line(), c.line) << c.desc << ": " << error.Message();
             EXPECT_EQ(error.Column(), c.column) << c.desc << ": " << error.Message();
-            EXPECT_NE(error.Message().find(c.phrase), std::string::npos) << c.desc << ": " << error.Message();
+            EXPECT_EQ(error.What(), c.what) << c.desc;
             EXPECT_EQ(error.Message().rfind("TEST:", 0), 0u) << c.desc << ": " << error.Message();
         }
     }
