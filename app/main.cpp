@@ -15,12 +15,9 @@ int main()
     } catch (const Exception& failure) {
         Application->ShowException(failure);
     } catch (...) {
-        // A foreign failure is not inspected: it is reported with an empty text.
-        try {
-            throw Exception("");
-        } catch (const Exception& failure) {
-            Application->ShowException(failure);
-        }
+        // An external exception, as the message loop reports one; at start-up its text is not
+        // inspected, so the report is empty.
+        Application->ShowException(EExternalException(""));
     }
     return 0;
 }

@@ -67,7 +67,7 @@ void ViewerWindow::ReadFloor()
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     clipview::x11::SelectionReader reader;
-    clipview::x11::TransferLimits limits;
+    clipview::transfer::TransferLimits limits;
     limits.silence = std::chrono::seconds(5);
     limits.total = std::chrono::seconds(60);
     const auto bytes = reader.Read("image/png", limits);

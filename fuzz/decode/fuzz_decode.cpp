@@ -44,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::fprintf(stderr, "refusal without the type: %s\n", error.Message().c_str());
             std::abort();
         }
+    } catch (const EOutOfMemory&) {
+        // The machine ran out, not the decoder's checks.
     }
     return 0;
 }

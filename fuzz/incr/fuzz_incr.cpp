@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool complete = false;
     while (!input.AtEnd()) {
         const std::span<const std::uint8_t> chunk = input.Take(input.Number(1));
-        std::optional<clipview::x11::Bytes> result;
+        std::optional<clipview::transfer::Bytes> result;
         try {
             result = assembler.Feed(chunk);
         } catch (const EClipboardException&) {

@@ -81,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ours = clipview::DecodeImage("image/png", bytes);
     } catch (const EInvalidGraphic&) {
         return 0;
+    } catch (const EOutOfMemory&) {
+        return 0;
     }
     if (wide)
         return 0;

@@ -2,8 +2,8 @@
 // Turns the pixel rows of a checked BMP layout into 0xAARRGGBB pixels.
 #include "BmpDecoder.h"
 
-#include "../Exception.h"
 #include "BmpLayout.h"
+#include "Exception.h"
 
 #include <bit>
 #include <string>

@@ -2,7 +2,7 @@
 // Reads and checks the headers of a BMP file or bare DIB.
 #include "BmpLayout.h"
 
-#include "../Exception.h"
+#include "Exception.h"
 #include "PixelBuffer.h"
 
 #include <bit>

@@ -2,7 +2,7 @@
 // Walks GIF data block by block, refusing anything cut short or malformed.
 #include "GifCheck.h"
 
-#include "../Exception.h"
+#include "Exception.h"
 #include "PixelBuffer.h"
 
 #include <array>
@@ -166,11 +166,12 @@ void CheckImage(GifCursor& cursor, std::span<const std::uint8_t> screen, bool fi
         throw EInvalidGraphic("the GIF image at byte " + std::to_string(start) + " states an LZW code size of " +
                               std::to_string(minimumCodeSize));
     LzwPixelCounter counter(minimumCodeSize);
-    bool open = true;
+    // The counter stops once the end code has come; later sub-blocks are only skipped.
+    bool endCodeToCome = true;
     while (std::uint8_t length = cursor.Byte("image data")) {
         const std::size_t offset = cursor.Offset() - 1;
         const std::span<const std::uint8_t> data = cursor.Take(length, "image data");
-        open = open && counter.Feed(data, offset);
+        endCodeToCome = endCodeToCome && counter.Feed(data, offset);
     }
     if (counter.Pixels() < pixelCount)
         throw EInvalidGraphic("the GIF image at byte " + std::to_string(start) + " has data for " +

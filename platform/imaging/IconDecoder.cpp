@@ -3,7 +3,7 @@
 // would cost every start of the program several milliseconds.
 #include "IconDecoder.h"
 
-#include "../Exception.h"
+#include "Exception.h"
 #include "PngDecoder.h"
 
 #include <cstring>

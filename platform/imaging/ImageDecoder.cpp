@@ -2,8 +2,8 @@
 // Picks the decoder for a MIME type and applies the rules every decoded picture follows.
 #include "ImageDecoder.h"
 
-#include "../Exception.h"
 #include "BmpDecoder.h"
+#include "Exception.h"
 #include "JpegDecoder.h"
 #include "PngDecoder.h"
 #include "QtImageDecoder.h"

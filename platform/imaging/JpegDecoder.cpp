@@ -2,7 +2,7 @@
 // Decodes JPEG data with libjpeg straight into BGRA rows, which read as 0xAARRGGBB words.
 #include "JpegDecoder.h"
 
-#include "../Exception.h"
+#include "Exception.h"
 
 #include <bit>
 #include <csetjmp>

@@ -2,7 +2,7 @@
 // Picture memory: size limits checked first, large blocks mapped with huge pages.
 #include "PixelBuffer.h"
 
-#include "../Exception.h"
+#include "Exception.h"
 
 #include <cstring>
 #include <new>
@@ -27,7 +27,7 @@ PixelBuffer::PixelBuffer(int width, int height, PixelFormat format) : width_(wid
     const std::size_t bytes = ByteSize();
     void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
-        throw EInvalidGraphic("not enough memory for a picture of " + std::to_string(width) + " x "
+        throw EOutOfMemory("not enough memory for a picture of " + std::to_string(width) + " x "
                               + std::to_string(height) + " pixels");
     madvise(memory, bytes, MADV_HUGEPAGE);
     memory_ = std::unique_ptr<std::uint8_t[], Release>(static_cast<std::uint8_t*>(memory), Release{bytes});

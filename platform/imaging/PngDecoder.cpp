@@ -2,8 +2,9 @@
 // Decodes PNG data into straight BGRA rows, which read as 0xAARRGGBB words; libpng reads what the fast path does not.
 #include "PngDecoder.h"
 
-#include "../Exception.h"
+#include "Exception.h"
 #include "PngFastPath.h"
+#include "PngLayout.h"
 
 #include <bit>
 #include <csetjmp>
@@ -56,7 +57,7 @@ public:
         info_ = png_ ? png_create_info_struct(png_) : nullptr;
         if (info_ == nullptr) {
             png_destroy_read_struct(&png_, nullptr, nullptr);
-            throw EInvalidGraphic("not enough memory to start the PNG decoder");
+            throw EOutOfMemory("not enough memory to start the PNG decoder");
         }
         png_set_read_fn(png_, &source_, ReadPngBytes);
         png_set_user_limits(png_, kMaxPictureSide, kMaxPictureSide);
@@ -115,15 +116,15 @@ bool ReadPngPixels(const PngSession& session, int passes, PixelBuffer& pixels)
 // such a chunk is cut short and refused before libpng sees it.
 void CheckChunkLengths(std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
+    if (bytes.size() < kPngSignatureBytes || png_sig_cmp(bytes.data(), 0, kPngSignatureBytes) != 0)
         return; // libpng names the fault
-    for (std::size_t at = 8; bytes.size() - at >= 8;) {
+    for (std::size_t at = kPngSignatureBytes; bytes.size() - at >= kPngChunkHeadBytes;) {
         const std::uint64_t length = png_get_uint_32(&bytes[at]);
-        if (length + 12 > bytes.size() - at)
+        if (length + kPngChunkFrameBytes > bytes.size() - at)
             throw EInvalidGraphic("the PNG chunk at byte " + std::to_string(at) + " runs past the end of the data");
         if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0)
             return;
-        at += std::size_t(length) + 12;
+        at += std::size_t(length) + kPngChunkFrameBytes;
     }
 }
 

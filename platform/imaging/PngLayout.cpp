@@ -13,7 +13,7 @@ namespace clipview {
 
 namespace {
 
-constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint8_t kSignature[kPngSignatureBytes] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 std::uint32_t BigEndian32(const std::uint8_t* bytes)
 {
@@ -29,19 +29,19 @@ struct Chunk {
 // rest. Moves `at` past it.
 std::optional<Chunk> ReadChunk(std::span<const std::uint8_t> bytes, std::size_t& at)
 {
-    if (bytes.size() - at < 12)
+    if (bytes.size() - at < kPngChunkFrameBytes)
         return std::nullopt;
     const std::uint32_t length = BigEndian32(&bytes[at]);
-    if (length > 0x7FFFFFFFu || length > bytes.size() - at - 12)
+    if (length > 0x7FFFFFFFu || length > bytes.size() - at - kPngChunkFrameBytes)
         return std::nullopt;
     Chunk chunk;
     std::memcpy(chunk.type, &bytes[at + 4], 4);
     if (!std::all_of(chunk.type, chunk.type + 4, [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }))
         return std::nullopt;
-    if (libdeflate_crc32(0, &bytes[at + 4], length + 4) != BigEndian32(&bytes[at + 8 + length]))
+    if (libdeflate_crc32(0, &bytes[at + 4], length + 4) != BigEndian32(&bytes[at + kPngChunkHeadBytes + length]))
         return std::nullopt;
-    chunk.data = bytes.subspan(at + 8, length);
-    at += 12 + std::size_t(length);
+    chunk.data = bytes.subspan(at + kPngChunkHeadBytes, length);
+    at += kPngChunkFrameBytes + std::size_t(length);
     return chunk;
 }
 
@@ -102,9 +102,9 @@ std::size_t PngLayout::InflatedSize() const
 
 std::optional<PngLayout> ReadPngLayout(std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0)
+    if (bytes.size() < kPngSignatureBytes || std::memcmp(bytes.data(), kSignature, kPngSignatureBytes) != 0)
         return std::nullopt;
-    std::size_t at = 8;
+    std::size_t at = kPngSignatureBytes;
     std::optional<Chunk> chunk = ReadChunk(bytes, at);
     std::optional<PngLayout> layout = chunk ? ReadHeader(*chunk) : std::nullopt;
     Stage stage = Stage::BeforeImageData;

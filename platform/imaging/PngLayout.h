@@ -10,6 +10,12 @@
 
 namespace clipview {
 
+// A PNG starts with an 8-byte signature; each chunk is framed by its length and type before the
+// data (8 bytes) and its CRC after (4 bytes).
+inline constexpr std::size_t kPngSignatureBytes = 8;
+inline constexpr std::size_t kPngChunkHeadBytes = 8;
+inline constexpr std::size_t kPngChunkFrameBytes = kPngChunkHeadBytes + 4;
+
 struct PngLayout {
     int width = 0;
     int height = 0;

@@ -2,7 +2,7 @@
 // Reads one picture through QImageReader with the program's size limits.
 #include "QtImageDecoder.h"
 
-#include "../Exception.h"
+#include "Exception.h"
 #include "GifCheck.h"
 
 #include <QBuffer>

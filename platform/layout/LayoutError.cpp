@@ -18,7 +18,7 @@ std::string FormatMessage(std::string_view sourceName, SourcePosition position,
 } // namespace
 
 LayoutError::LayoutError(std::string_view sourceName, SourcePosition position, std::string what)
-    : Exception(FormatMessage(sourceName, position, what)), position_(position)
+    : Exception(FormatMessage(sourceName, position, what)), position_(position), what_(std::move(what))
 {
 }
 

@@ -18,11 +18,14 @@ public:
 
     int Line() const { return position_.line; }
     int Column() const { return position_.column; }
+    // The fault alone, without the place.
+    const std::string& What() const { return what_; }
 
     std::shared_ptr<const Exception> Clone() const override;
 
 private:
     SourcePosition position_;
+    std::string what_;
 };
 
 } // namespace clipview

@@ -2,9 +2,6 @@
 // Drawing the picture area: placed, scaled once per size, copied on repaint.
 #include "ImageView.h"
 
-#include "../Placement.h"
-#include "../TBitmap.h"
-#include "../TImage.h"
 #include "WindowSystem.h"
 
 #include <QImage>
@@ -12,10 +9,11 @@
 #include <QScreen>
 
 #include <cmath>
+#include <utility>
 
 namespace clipview::qt {
 
-ImageView::ImageView(TImage& image) : image_(image)
+ImageView::ImageView(std::function<PlacedPicture()> picture) : picture_(std::move(picture))
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -29,21 +27,14 @@ void ImageView::PictureChanged()
 
 void ImageView::paintEvent(QPaintEvent*)
 {
-    Dispatch([this] { Paint(); });
+    RunAndCatch([this] { Paint(); });
 }
 
 void ImageView::Paint()
 {
-    const auto* bitmap = dynamic_cast<const TBitmap*>(image_.Picture().Graphic());
-    if (bitmap == nullptr || bitmap->Empty())
-        return;
-    const int pictureWidth = bitmap->Width();
-    const int pictureHeight = bitmap->Height();
-    PlacementRect place{0, 0, pictureWidth, pictureHeight};
-    if (image_.Stretch())
-        place = image_.Proportional() ? PlacePicture(pictureWidth, pictureHeight, width(), height())
-                                      : PlacementRect{0, 0, width(), height()};
-    if (place.width <= 0 || place.height <= 0)
+    const PlacedPicture picture = picture_();
+    const PlacementRect& place = picture.place;
+    if (picture.pixels == nullptr || place.width <= 0 || place.height <= 0)
         return;
 
     // Scaled once, straight to device pixels, so a fractional screen scale costs no second
@@ -51,7 +42,7 @@ void ImageView::Paint()
     const qreal ratio = devicePixelRatioF();
     const int deviceWidth = int(std::lround(place.width * ratio));
     const int deviceHeight = int(std::lround(place.height * ratio));
-    const PixelBuffer& pixels = ScaledTo(bitmap->Pixels(), deviceWidth, deviceHeight);
+    const PixelBuffer& pixels = ScaledTo(*picture.pixels, deviceWidth, deviceHeight);
     QImage view(reinterpret_cast<const uchar*>(pixels.Data()), pixels.Width(), pixels.Height(),
                 qsizetype(pixels.Width()) * 4, QImage::Format_ARGB32_Premultiplied);
     view.setDevicePixelRatio(ratio);

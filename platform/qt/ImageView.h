@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: MIT
-// The window of a TImage. It keeps the picture scaled to the current device size, so a repaint is
-// a plain copy and only a new size or a new picture pays for scaling.
+// The widget of a picture area. It keeps the picture scaled to the current device size, so a
+// repaint is a plain copy and only a new size or a new picture pays for scaling.
 #pragma once
 
-#include "../imaging/PixelBuffer.h"
-#include "../scaling/PictureScaler.h"
+#include "ImageWindow.h"
+#include "PictureScaler.h"
+#include "PixelBuffer.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
-
-class TImage;
 
 namespace clipview::qt {
 
 class ImageView : public QWidget {
 public:
-    explicit ImageView(TImage& image);
+    explicit ImageView(std::function<PlacedPicture()> picture);
     void PictureChanged();
 
 protected:
@@ -26,8 +26,8 @@ private:
     void Paint();
     const PixelBuffer& ScaledTo(const PixelBuffer& picture, int width, int height);
 
-    TImage& image_;
-    // Built on the first paint of a picture, so a live resize of a large one reads small copies.
+    std::function<PlacedPicture()> picture_;
+    // Built at a picture's first resize, so a live resize of a large one reads small copies.
     std::unique_ptr<PictureScaler> scaler_;
     PixelBuffer scaled_;
 };

@@ -2,25 +2,24 @@
 // The modal message box of both reports.
 #include "MessageBox.h"
 
-#include "../TApplication.h"
-#include "../TForm.h"
+#include "ControlWindow.h"
 #include "WindowSystem.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 
 namespace clipview::qt {
 
-void ShowMessageBox(QMessageBox::Icon icon, const std::string& text)
+void ShowMessageBox(MessageIcon icon, const std::string& caption, const std::string& text,
+                    const ControlWindow* mainWindow)
 {
     OpenWindowSystem();
     QPointer<QWidget> active = QApplication::activeWindow();
-    // On Wayland, Qt learns of activation a little after the compositor grants it; a click in
-    // that moment must still give a box that belongs to the main window.
-    if (active == nullptr && Application->MainForm() != nullptr && Application->MainForm()->Widget()->isVisible())
-        active = Application->MainForm()->Widget();
-    QMessageBox box(icon, QString::fromStdString(Application->Title()), QString::fromStdString(text),
-                    QMessageBox::Ok, active);
+    if (active == nullptr && mainWindow != nullptr && mainWindow->Widget()->isVisible())
+        active = mainWindow->Widget();
+    QMessageBox box(icon == MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok, active);
     box.exec();
     if (active != nullptr)
         active->activateWindow();

@@ -2,7 +2,7 @@
 // Our colours and fonts in Qt's terms.
 #pragma once
 
-#include "../Graphics.h"
+#include "Graphics.h"
 
 #include <QColor>
 

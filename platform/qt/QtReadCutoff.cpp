@@ -4,12 +4,13 @@
 // is started again by Qt on the same descriptor, which then holds /dev/null.
 #include "QtReadCutoff.h"
 
-#include "../Exception.h"
+#include "Exception.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -88,14 +89,14 @@ void SetTimer(long microseconds)
 
 } // namespace
 
-QtReadCutoff::QtReadCutoff(const x11::TransferLimits& limits)
+QtReadCutoff::QtReadCutoff(const transfer::TransferLimits& limits)
 {
     watch.openBefore = {};
     for (int fd = 0; fd < kWatchedDescriptors; ++fd)
         watch.openBefore[std::size_t(fd)] = fcntl(fd, F_GETFD) != -1;
     watch.nullDevice = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (watch.nullDevice < 0)
-        throw EClipboardException("Reading the clipboard failed: /dev/null cannot be opened");
+        throw EClipboardException(std::string("/dev/null cannot be opened: ") + std::strerror(errno));
     watch.ticks = 0;
     watch.tickLimit = std::max<long>(1, long(limits.total.count()) * 1000 / kTickMicroseconds);
     watch.startPages = ResidentPages();

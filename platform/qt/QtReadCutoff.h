@@ -5,14 +5,14 @@
 // sees the data end there and the read is refused here.
 #pragma once
 
-#include "../x11/TransferLimits.h"
+#include "TransferLimits.h"
 
 namespace clipview::qt {
 
 class QtReadCutoff {
 public:
     // Starts watching: only pipes opened after this point are Qt's to cut.
-    explicit QtReadCutoff(const x11::TransferLimits& limits);
+    explicit QtReadCutoff(const transfer::TransferLimits& limits);
     ~QtReadCutoff();
     QtReadCutoff(const QtReadCutoff&) = delete;
     QtReadCutoff& operator=(const QtReadCutoff&) = delete;

@@ -2,8 +2,8 @@
 // Finds Qt's Wayland connection through its native interface and follows the selection on it.
 #include "WaylandClipboard.h"
 
-#include "../Exception.h"
-#include "../wayland/SelectionOffers.h"
+#include "Exception.h"
+#include "SelectionOffers.h"
 
 #include <QGuiApplication>
 #include <qpa/qplatformnativeinterface.h>
@@ -29,6 +29,8 @@ void StartWaylandSelection()
     try {
         selection = std::make_unique<wayland::SelectionOffers>(display);
     } catch (const EClipboardException&) {
+        // A compositor without a data device manager or seat: Qt's own reading serves instead,
+        // so the clipboard still works, only slower.
     }
 }
 

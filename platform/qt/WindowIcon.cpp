@@ -3,8 +3,8 @@
 // find which reads it, which shows in the program's start-up time.
 #include "WindowIcon.h"
 
-#include "../Exception.h"
-#include "../imaging/IconDecoder.h"
+#include "Exception.h"
+#include "IconDecoder.h"
 #include "Resources.h"
 
 #include <QApplication>
@@ -57,6 +57,8 @@ void SetWindowIconFromResource()
         for (const PixelBuffer& image : DecodeIcon(bytes))
             icon.addPixmap(QPixmap::fromImage(ToImage(image)));
     } catch (const EInvalidGraphic&) {
+        // A damaged icon is our build's fault, not the user's: the windows keep the desktop's
+        // default icon rather than interrupt the start with a report.
         return;
     }
     QApplication::setWindowIcon(icon);

@@ -6,11 +6,13 @@
 #include "WindowIcon.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 namespace clipview::qt {
@@ -24,21 +26,37 @@ public:
     bool notify(QObject* receiver, QEvent* event) override
     {
         bool handled = false;
-        Dispatch([&] { handled = QApplication::notify(receiver, event); });
+        RunAndCatch([&] { handled = QApplication::notify(receiver, event); });
         return handled;
     }
 };
 
-// The argument list Qt sees: the program's name only, so no command-line option changes it.
+// The name of the argument list, the desktop entry and the no-display line.
+constexpr char kProgramName[] = "clipview";
+
+// The argument list Qt sees: the program's name only, so no command-line option changes it. Qt
+// takes the strings as writable, so the name is a copy.
 int argumentCount = 1;
-char programName[] = "clipview";
-char* arguments[] = {programName, nullptr};
+std::string programName = kProgramName;
+char* arguments[] = {programName.data(), nullptr};
 
 std::unique_ptr<GuardedApplication> application;
+// Function-local, so the layer above may set them while statics are still being constructed.
+std::function<void(std::exception_ptr)>& FailureHandler()
+{
+    static std::function<void(std::exception_ptr)> handler;
+    return handler;
+}
+std::function<void()>& ShutdownHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 bool opening = false;
 QtMessageHandler previousHandler = nullptr;
 
-std::string Named(const char* variable)
+std::string QuotedEnvironmentValue(const char* variable)
 {
     const char* value = std::getenv(variable);
     if (value == nullptr || *value == '\0')
@@ -56,26 +74,46 @@ void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
         return;
     }
     if (type == QtFatalMsg) {
-        const std::string line = "clipview: cannot connect to a window system (X display "
-                                 + Named("DISPLAY") + ", Wayland socket " + Named("WAYLAND_DISPLAY")
-                                 + ")\n";
+        std::string line = kProgramName;
+        line.append(": cannot connect to a window system (X display ")
+            .append(QuotedEnvironmentValue("DISPLAY"))
+            .append(", Wayland socket ")
+            .append(QuotedEnvironmentValue("WAYLAND_DISPLAY"))
+            .append(")\n");
         ssize_t written = write(STDERR_FILENO, line.data(), line.size());
         static_cast<void>(written);
         _exit(1);
     }
 }
 
-// At exit, objects local to the main thread go before any static one, so this ends the forms
+// At exit, objects local to the main thread go before any static one, so this ends the windows
 // and Qt's application object while Qt's own statics are still alive.
 struct Lifetime {
     ~Lifetime()
     {
-        Application->DestroyForms();
+        if (ShutdownHook())
+            ShutdownHook()();
         CloseWindowSystem();
     }
 };
 
 } // namespace
+
+void SetFailureHandler(std::function<void(std::exception_ptr)> handler)
+{
+    FailureHandler() = std::move(handler);
+}
+
+void SetShutdownHook(std::function<void()> hook)
+{
+    ShutdownHook() = std::move(hook);
+}
+
+void HandleFailure(std::exception_ptr failure) noexcept
+{
+    if (FailureHandler())
+        FailureHandler()(std::move(failure));
+}
 
 void OpenWindowSystem()
 {
@@ -111,6 +149,17 @@ void RunEventLoop()
 void QuitEventLoop()
 {
     QApplication::quit();
+}
+
+bool RunsOnX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+void ReleaseMouseGrab()
+{
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
 }
 
 } // namespace clipview::qt

@@ -3,11 +3,16 @@
 // the one place where failures are kept from unwinding through Qt's frames.
 #pragma once
 
-#include "../TApplication.h"
-
 #include <exception>
+#include <functional>
 
 namespace clipview::qt {
+
+// What this layer calls back, set by the layer above before any window exists: the handler of a
+// failure that escaped a piece of event handling (it must not throw), and the hook that ends
+// whatever lives in windows before Qt's application object goes at exit.
+void SetFailureHandler(std::function<void(std::exception_ptr)> handler);
+void SetShutdownHook(std::function<void()> hook);
 
 // Opens the connection if it is not open yet; without a window system, prints one line to
 // standard error and ends the process with status 1.
@@ -15,16 +20,24 @@ void OpenWindowSystem();
 void CloseWindowSystem();
 void RunEventLoop();
 void QuitEventLoop();
+// Whether Qt talks to an X server; the clipboard is read differently there.
+bool RunsOnX11();
+// Lets go of the mouse, so a failure's report is not left behind a grab.
+void ReleaseMouseGrab();
 
-// Runs one piece of event handling of ours. A failure is handed to the application's handler
-// here, in our own frame, so it never unwinds through Qt (built without exception support).
+// Hands a failure to the failure handler.
+void HandleFailure(std::exception_ptr failure) noexcept;
+
+// Runs one piece of event handling of ours and catches whatever it throws, handing it to the
+// failure handler here, in our own frame, so it never unwinds through Qt (built without exception
+// support).
 template <class Handler>
-void Dispatch(Handler&& handler) noexcept
+void RunAndCatch(Handler&& handler) noexcept
 {
     try {
         handler();
     } catch (...) {
-        Application->HandleException(std::current_exception());
+        HandleFailure(std::current_exception());
     }
 }
 

@@ -16,6 +16,9 @@ namespace clipview::wayland {
 
 namespace {
 
+// The most one read takes.
+constexpr std::size_t kReadChunk = std::size_t{1} << 20;
+
 struct FdCloser {
     int fd;
     ~FdCloser() { close(fd); }
@@ -23,17 +26,17 @@ struct FdCloser {
 
 [[noreturn]] void Fail(const char* what)
 {
-    throw EClipboardException(std::string("Reading the clipboard failed: ") + what + ": " + std::strerror(errno));
+    throw EClipboardException(std::string(what) + ": " + std::strerror(errno));
 }
 
 } // namespace
 
-x11::Bytes ReadPipe(int fd, const x11::TransferLimits& limits)
+transfer::Bytes ReadPipe(int fd, const transfer::TransferLimits& limits)
 {
     const FdCloser closer{fd};
-    x11::Bytes bytes(limits.maxBytes);
-    x11::TransferClock clock(limits);
-    std::vector<std::uint8_t> chunk(std::size_t{1} << 20);
+    transfer::Bytes bytes(limits.maxBytes);
+    transfer::TransferClock clock(limits);
+    std::vector<std::uint8_t> chunk(kReadChunk);
     pollfd readable{fd, POLLIN, 0};
     for (;;) {
         clock.ThrowIfExpired();

@@ -10,6 +10,6 @@ namespace clipview::wayland {
 
 // Takes the read end and closes it. Throws EClipboardException when the writer is silent past
 // the silence deadline, the whole read passes the total one, or the bytes pass the limit.
-x11::Bytes ReadPipe(int fd, const x11::TransferLimits& limits = {});
+transfer::Bytes ReadPipe(int fd, const transfer::TransferLimits& limits = {});
 
 } // namespace clipview::wayland

@@ -15,6 +15,8 @@ namespace clipview::wayland {
 
 namespace {
 
+constexpr int kPipeCapacity = 1 << 20;
+
 void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version)
 {
     static_cast<SelectionOffers*>(data)->OnGlobal(registry, name, interface, version);
@@ -161,25 +163,34 @@ std::vector<std::string> SelectionOffers::OfferedAmong(const std::vector<std::st
     return offered;
 }
 
-// The owner writes into a pipe of ours; a larger pipe than the default 64 KB lets it write a
-// picture in fewer turns.
-std::optional<x11::Bytes> SelectionOffers::Read(std::string_view type, const x11::TransferLimits& limits)
+std::optional<transfer::Bytes> SelectionOffers::Read(std::string_view type, const transfer::TransferLimits& limits)
 {
     TakeEvents();
     const std::string name(type);
     if (selection_ == nullptr || std::ranges::find(offers_[selection_], name) == offers_[selection_].end())
         return std::nullopt;
+    try {
+        transfer::Bytes bytes = Receive(name, limits);
+        if (bytes.empty())
+            return std::nullopt;
+        return bytes;
+    } catch (const EClipboardException& reason) {
+        throw EClipboardException("Cannot read " + name + " from the clipboard", reason);
+    }
+}
+
+// The owner writes into a pipe of ours; a larger pipe than the default 64 KB lets it write a
+// picture in fewer turns.
+transfer::Bytes SelectionOffers::Receive(const std::string& type, const transfer::TransferLimits& limits)
+{
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
-        throw EClipboardException("Reading the clipboard failed: no pipe could be made");
-    fcntl(ends[0], F_SETPIPE_SZ, 1 << 20);
-    wl_data_offer_receive(selection_, name.c_str(), ends[1]);
+        throw EClipboardException(std::string("no pipe could be made: ") + std::strerror(errno));
+    fcntl(ends[0], F_SETPIPE_SZ, kPipeCapacity);
+    wl_data_offer_receive(selection_, type.c_str(), ends[1]);
     wl_display_flush(display_);
     close(ends[1]);
-    x11::Bytes bytes = ReadPipe(ends[0], limits);
-    if (bytes.empty())
-        return std::nullopt;
-    return bytes;
+    return ReadPipe(ends[0], limits);
 }
 
 } // namespace clipview::wayland

@@ -35,8 +35,9 @@ public:
     // Those of the candidates the selection offers, in the candidates' order.
     std::vector<std::string> OfferedAmong(const std::vector<std::string>& candidates);
     // One type's bytes, or nothing when there is no selection, the type is not offered or the
-    // owner sends nothing. Throws EClipboardException as ReadPipe does.
-    std::optional<x11::Bytes> Read(std::string_view type, const x11::TransferLimits& limits = {});
+    // owner sends nothing. Throws EClipboardException "Cannot read TYPE from the clipboard" with
+    // the cause inside, as the X11 reader does.
+    std::optional<transfer::Bytes> Read(std::string_view type, const transfer::TransferLimits& limits = {});
 
     // Event handlers, called by libwayland.
     void OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
@@ -48,6 +49,8 @@ public:
 private:
     // Handles the events that arrived since last time; the connection's reader queues them.
     void TakeEvents();
+    // The selection's bytes of one type, through a pipe of ours.
+    transfer::Bytes Receive(const std::string& type, const transfer::TransferLimits& limits);
     void Forget(wl_data_offer* offer);
     void Release();
 

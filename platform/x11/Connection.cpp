@@ -47,7 +47,7 @@ Connection::Connection()
         xcb_screen_next(&screens);
     root_ = screens.data->root;
 
-    TransferClock clock{TransferLimits{}};
+    transfer::TransferClock clock{transfer::TransferLimits{}};
     atoms_.clipboard = InternAtom("CLIPBOARD", InternMode::Create, clock);
     atoms_.targets = InternAtom("TARGETS", InternMode::Create, clock);
     atoms_.incr = InternAtom("INCR", InternMode::Create, clock);
@@ -56,7 +56,7 @@ Connection::Connection()
 
 Connection::~Connection() { xcb_disconnect(connection_); }
 
-xcb_atom_t Connection::InternAtom(std::string_view name, InternMode mode, TransferClock& clock)
+xcb_atom_t Connection::InternAtom(std::string_view name, InternMode mode, transfer::TransferClock& clock)
 {
     auto cookie = xcb_intern_atom(connection_, mode == InternMode::OnlyIfExists,
                                   static_cast<std::uint16_t>(name.size()), name.data());
@@ -67,7 +67,7 @@ xcb_atom_t Connection::InternAtom(std::string_view name, InternMode mode, Transf
 }
 
 std::vector<std::string> Connection::AtomNames(std::span<const xcb_atom_t> atoms,
-                                               TransferClock& clock)
+                                               transfer::TransferClock& clock)
 {
     // All requests go out before any reply is awaited, so a long list costs one round trip.
     std::vector<xcb_get_atom_name_cookie_t> cookies;
@@ -91,7 +91,7 @@ std::vector<std::string> Connection::AtomNames(std::span<const xcb_atom_t> atoms
     return names;
 }
 
-XcbPtr<void> Connection::WaitForReplyTo(unsigned int sequence, TransferClock& clock)
+XcbPtr<void> Connection::WaitForReplyTo(unsigned int sequence, transfer::TransferClock& clock)
 {
     xcb_flush(connection_);
     for (;;) {
@@ -111,7 +111,7 @@ XcbPtr<void> Connection::WaitForReplyTo(unsigned int sequence, TransferClock& cl
 }
 
 XcbPtr<xcb_generic_event_t> Connection::WaitForEvent(
-    const std::function<bool(const xcb_generic_event_t&)>& accept, TransferClock& clock)
+    const std::function<bool(const xcb_generic_event_t&)>& accept, transfer::TransferClock& clock)
 {
     xcb_flush(connection_);
     for (;;) {
@@ -128,7 +128,7 @@ XcbPtr<xcb_generic_event_t> Connection::WaitForEvent(
     }
 }
 
-bool Connection::AwaitInput(const TransferClock& clock) const
+bool Connection::AwaitInput(const transfer::TransferClock& clock) const
 {
     pollfd socket{xcb_get_file_descriptor(connection_), POLLIN, 0};
     while (!clock.Expired()) {

@@ -45,24 +45,24 @@ public:
     const KnownAtoms& Atoms() const { return atoms_; }
 
     // XCB_ATOM_NONE when the name is not interned and mode is OnlyIfExists.
-    xcb_atom_t InternAtom(std::string_view name, InternMode mode, TransferClock& clock);
+    xcb_atom_t InternAtom(std::string_view name, InternMode mode, transfer::TransferClock& clock);
     // The names of the atoms; atoms the server does not know are left out.
-    std::vector<std::string> AtomNames(std::span<const xcb_atom_t> atoms, TransferClock& clock);
+    std::vector<std::string> AtomNames(std::span<const xcb_atom_t> atoms, transfer::TransferClock& clock);
 
     // The reply to one request, or nullptr when the server answered with an error.
     template <typename Reply, typename Cookie>
-    XcbPtr<Reply> WaitForReply(Cookie cookie, TransferClock& clock)
+    XcbPtr<Reply> WaitForReply(Cookie cookie, transfer::TransferClock& clock)
     {
         return XcbPtr<Reply>(static_cast<Reply*>(WaitForReplyTo(cookie.sequence, clock).release()));
     }
     // The first event that accept takes; the ones before it are dropped.
     XcbPtr<xcb_generic_event_t> WaitForEvent(
-        const std::function<bool(const xcb_generic_event_t&)>& accept, TransferClock& clock);
+        const std::function<bool(const xcb_generic_event_t&)>& accept, transfer::TransferClock& clock);
 
 private:
-    XcbPtr<void> WaitForReplyTo(unsigned int sequence, TransferClock& clock);
+    XcbPtr<void> WaitForReplyTo(unsigned int sequence, transfer::TransferClock& clock);
     // False once the clock has run out; true when the socket has input.
-    bool AwaitInput(const TransferClock& clock) const;
+    bool AwaitInput(const transfer::TransferClock& clock) const;
     void ThrowIfBroken() const;
 
     xcb_connection_t* connection_ = nullptr;

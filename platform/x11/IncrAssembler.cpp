@@ -12,7 +12,7 @@ IncrAssembler::IncrAssembler(std::size_t maxBytes) : bytes_(maxBytes) {}
 
 void IncrAssembler::ExpectSize(std::uint64_t sizeHint) { bytes_.Reserve(sizeHint); }
 
-std::optional<Bytes> IncrAssembler::Feed(std::span<const std::uint8_t> chunk)
+std::optional<transfer::Bytes> IncrAssembler::Feed(std::span<const std::uint8_t> chunk)
 {
     if (complete_)
         throw EClipboardException("the clipboard owner sent data after the end of the transfer");

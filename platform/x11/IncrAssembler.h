@@ -22,12 +22,12 @@ public:
     void ExpectSize(std::uint64_t sizeHint);
     // Appends one chunk. An empty chunk ends the transfer and yields the joined bytes; a chunk
     // after the end or one that passes the limit throws EClipboardException.
-    std::optional<Bytes> Feed(std::span<const std::uint8_t> chunk);
+    std::optional<transfer::Bytes> Feed(std::span<const std::uint8_t> chunk);
     // Bytes received so far.
     std::size_t Size() const { return bytes_.size(); }
 
 private:
-    Bytes bytes_;
+    transfer::Bytes bytes_;
     bool complete_ = false;
 };
 

@@ -33,7 +33,7 @@ SelectionReader::SelectionReader() : connection_(std::make_unique<Connection>())
 
 SelectionReader::~SelectionReader() = default;
 
-std::vector<std::string> SelectionReader::Targets(const TransferLimits& limits)
+std::vector<std::string> SelectionReader::Targets(const transfer::TransferLimits& limits)
 {
     try {
         return ReadTargets(limits);
@@ -43,7 +43,7 @@ std::vector<std::string> SelectionReader::Targets(const TransferLimits& limits)
 }
 
 std::vector<std::string> SelectionReader::OfferedAmong(const std::vector<std::string>& candidates,
-                                                       const TransferLimits& limits)
+                                                       const transfer::TransferLimits& limits)
 {
     try {
         return ReadOffered(candidates, limits);
@@ -52,7 +52,7 @@ std::vector<std::string> SelectionReader::OfferedAmong(const std::vector<std::st
     }
 }
 
-std::optional<Bytes> SelectionReader::Read(std::string_view type, const TransferLimits& limits)
+std::optional<transfer::Bytes> SelectionReader::Read(std::string_view type, const transfer::TransferLimits& limits)
 {
     try {
         return ReadType(type, limits);
@@ -62,7 +62,8 @@ std::optional<Bytes> SelectionReader::Read(std::string_view type, const Transfer
     }
 }
 
-std::vector<std::uint32_t> SelectionReader::OfferedAtoms(TransferClock& clock, const TransferLimits& limits)
+std::vector<std::uint32_t> SelectionReader::OfferedAtoms(transfer::TransferClock& clock,
+                                                         const transfer::TransferLimits& limits)
 {
     auto ownerCookie = xcb_get_selection_owner(connection_->Get(), connection_->Atoms().clipboard);
     auto owner = connection_->WaitForReply<xcb_get_selection_owner_reply_t>(ownerCookie, clock);
@@ -73,18 +74,18 @@ std::vector<std::uint32_t> SelectionReader::OfferedAtoms(TransferClock& clock, c
     return list ? AtomList(*list) : std::vector<std::uint32_t>{};
 }
 
-std::vector<std::string> SelectionReader::ReadTargets(const TransferLimits& limits)
+std::vector<std::string> SelectionReader::ReadTargets(const transfer::TransferLimits& limits)
 {
-    TransferClock clock(limits);
+    transfer::TransferClock clock(limits);
     std::vector<std::uint32_t> atoms = OfferedAtoms(clock, limits);
     atoms.resize(std::min(atoms.size(), kMaxTargets));
     return connection_->AtomNames(atoms, clock);
 }
 
 std::vector<std::string> SelectionReader::ReadOffered(const std::vector<std::string>& candidates,
-                                                      const TransferLimits& limits)
+                                                      const transfer::TransferLimits& limits)
 {
-    TransferClock clock(limits);
+    transfer::TransferClock clock(limits);
     const std::vector<std::uint32_t> atoms = OfferedAtoms(clock, limits);
     std::vector<std::string> offered;
     for (const std::string& candidate : candidates) {
@@ -96,10 +97,10 @@ std::vector<std::string> SelectionReader::ReadOffered(const std::vector<std::str
     return offered;
 }
 
-std::optional<Bytes> SelectionReader::ReadType(std::string_view type,
-                                               const TransferLimits& limits)
+std::optional<transfer::Bytes> SelectionReader::ReadType(std::string_view type,
+                                               const transfer::TransferLimits& limits)
 {
-    TransferClock clock(limits);
+    transfer::TransferClock clock(limits);
     // A name nobody has interned cannot be on offer, and asking must not intern it for good.
     xcb_atom_t target = connection_->InternAtom(type, InternMode::OnlyIfExists, clock);
     if (target == XCB_ATOM_NONE)

@@ -23,7 +23,7 @@ std::span<const std::uint8_t> ValueOf(const xcb_get_property_reply_t& reply)
 
 } // namespace
 
-SelectionTransfer::SelectionTransfer(Connection& connection, TransferClock& clock,
+SelectionTransfer::SelectionTransfer(Connection& connection, transfer::TransferClock& clock,
                                      std::size_t maxBytes)
     : connection_(connection), clock_(clock), maxBytes_(maxBytes),
       window_(connection.Get(), connection.Root())
@@ -40,7 +40,7 @@ std::optional<PropertyValue> SelectionTransfer::Convert(xcb_atom_t target)
     auto reply = TakeProperty(maxBytes_);
     if (reply->type == atoms.incr)
         return ReadIncrementally(*reply);
-    return PropertyValue{reply->type, reply->format, Bytes::CopyOf(ValueOf(*reply))};
+    return PropertyValue{reply->type, reply->format, transfer::Bytes::CopyOf(ValueOf(*reply))};
 }
 
 bool SelectionTransfer::AwaitNotify(xcb_atom_t target)

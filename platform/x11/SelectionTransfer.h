@@ -15,12 +15,12 @@ namespace clipview::x11 {
 struct PropertyValue {
     xcb_atom_t type = XCB_ATOM_NONE;
     std::uint8_t format = 0;
-    Bytes bytes;
+    transfer::Bytes bytes;
 };
 
 class SelectionTransfer {
 public:
-    SelectionTransfer(Connection& connection, TransferClock& clock, std::size_t maxBytes);
+    SelectionTransfer(Connection& connection, transfer::TransferClock& clock, std::size_t maxBytes);
 
     // The owner's answer, or std::nullopt when it refuses the target. Throws EClipboardException
     // on silence, timeout, too much data or an answer that breaks the protocol.
@@ -36,7 +36,7 @@ private:
     PropertyValue ReadIncrementally(const xcb_get_property_reply_t& announcement);
 
     Connection& connection_;
-    TransferClock& clock_;
+    transfer::TransferClock& clock_;
     std::size_t maxBytes_;
     RequestorWindow window_;
 };

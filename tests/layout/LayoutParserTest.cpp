@@ -140,36 +140,39 @@ struct BrokenCase {
     std::string text;
     int line;
     int column;
-    const char* phrase;
+    std::string what;
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
 
 const BrokenCase kBrokenCases[] = {
-    {"MissingColon", "Form1 TForm1 {\n}", 1, 7, "expected ':' after object name 'Form1'"},
-    {"MissingOpenBrace", "A: T\n  X = 1\n}", 2, 3, "expected '{' after class name 'T'"},
-    {"MissingCloseBraceAtEnd", "A: T {\n  B: T {\n  }\n", 4, 1, "expected '}' to close 'A'"},
-    {"MissingEquals", "A: T {\n  Caption \"x\"\n}", 2, 11, "expected '=' after property"},
-    {"MissingValue", "A: T {\n  Caption =\n}", 3, 1, "expected a value after '='"},
-    {"CrLfLineEnds", "A: T {\r\n  X =\r\n}", 3, 1, "expected a value after '='"},
+    {"MissingColon", "Form1 TForm1 {\n}", 1, 7, "expected ':' after object name 'Form1', found 'TForm1'"},
+    {"MissingOpenBrace", "A: T\n  X = 1\n}", 2, 3, "expected '{' after class name 'T', found 'X'"},
+    {"MissingCloseBraceAtEnd", "A: T {\n  B: T {\n  }\n", 4, 1, "unexpected end of text, expected '}' to close 'A'"},
+    {"MissingEquals", "A: T {\n  Caption \"x\"\n}", 2, 11,
+     "expected '=' after property name 'Caption', found a string"},
+    {"MissingValue", "A: T {\n  Caption =\n}", 3, 1, "expected a value after '=', found '}'"},
+    {"CrLfLineEnds", "A: T {\r\n  X =\r\n}", 3, 1, "expected a value after '=', found '}'"},
     {"BadToken", "A: T {\n  X = @\n}", 2, 7, "unexpected character '@'"},
-    {"NumberRunsIntoName", "A: T {\n  X = 12ab\n}", 2, 9, "after a number"},
+    {"NumberRunsIntoName", "A: T {\n  X = 12ab\n}", 2, 9, "unexpected character 'a' after a number"},
     {"UnterminatedString", "A: T {\n  X = \"abc\n}", 2, 7, "unterminated string"},
-    {"UnknownEscape", "A: T {\n  X = \"a\\qb\"\n}", 2, 9, "unknown escape"},
-    {"ShortCodePointEscape", "A: T {\n  X = \"\\u12\"\n}", 2, 8, "4 hex digits"},
-    {"SurrogateEscape", "A: T {\n  X = \"\\uD800\"\n}", 2, 8, "surrogate"},
-    {"RawTabInString", "A: T {\n  X = \"a\tb\"\n}", 2, 9, "control character"},
+    {"UnknownEscape", "A: T {\n  X = \"a\\qb\"\n}", 2, 9, "unknown escape in string: '\\' followed by 'q'"},
+    {"ShortCodePointEscape", "A: T {\n  X = \"\\u12\"\n}", 2, 8, "expected 4 hex digits after '\\u', found '\"'"},
+    {"SurrogateEscape", "A: T {\n  X = \"\\uD800\"\n}", 2, 8, "escape names U+D800, a surrogate, not a character"},
+    {"RawTabInString", "A: T {\n  X = \"a\tb\"\n}", 2, 9, "control character U+0009 in string, write it as an escape"},
     {"IntegerOverflow", "A: T {\n  X = 2147483648\n}", 2, 7, "integer out of range"},
     {"NegativeOverflow", "A: T {\n  X = -2147483649\n}", 2, 7, "integer out of range"},
-    {"ColumnsCountCodePoints", "A: T {\n  X = \"\u00e9\u00e9\" @\n}", 2, 12, "'@'"},
-    {"NonUtf8Byte", "A: T {\n  X = 1\n  Y = \"\u00e9\xFF\"\n}", 3, 9, "invalid UTF-8"},
-    {"SetTrailingComma", "A: T {\n  X = [a, ]\n}", 2, 11, "expected a name after ','"},
-    {"DuplicateObjectName", "A: T {\n  B: T { A: T { } }\n}", 2, 10, "duplicate object name 'A'"},
-    {"DuplicateProperty", "A: T {\n  F.N = a\n  F.N = b\n}", 3, 3, "duplicate property 'F.N'"},
-    {"TrailingText", "A: T {\n}\nB", 3, 1, "expected end of text after root object"},
-    {"EmptyText", "", 1, 1, "found end of text"},
-    {"NestedTooDeeply", Nested(100), kMaxLayoutDepth + 1, 1, "nested too deeply"},
-    {"TextTooLong", std::string(kMaxLayoutBytes + 1, ' '), 1, 1, "too long"},
+    {"ColumnsCountCodePoints", "A: T {\n  X = \"\u00e9\u00e9\" @\n}", 2, 12, "unexpected character '@'"},
+    {"NonUtf8Byte", "A: T {\n  X = 1\n  Y = \"\u00e9\xFF\"\n}", 3, 9, "invalid UTF-8 byte 0xFF"},
+    {"SetTrailingComma", "A: T {\n  X = [a, ]\n}", 2, 11, "expected a name after ',' in a set, found ']'"},
+    {"DuplicateObjectName", "A: T {\n  B: T { A: T { } }\n}", 2, 10,
+     "duplicate object name 'A', first declared at 1:1"},
+    {"DuplicateProperty", "A: T {\n  F.N = a\n  F.N = b\n}", 3, 3, "duplicate property 'F.N' in 'A', first set at 2:3"},
+    {"TrailingText", "A: T {\n}\nB", 3, 1, "expected end of text after root object 'A', found 'B'"},
+    {"EmptyText", "", 1, 1, "expected an object name, found end of text"},
+    {"NestedTooDeeply", Nested(100), kMaxLayoutDepth + 1, 1, "objects nested too deeply, more than 32 levels"},
+    {"TextTooLong", std::string(kMaxLayoutBytes + 1, ' '), 1, 1,
+     "layout text too long, 1048577 bytes, at most 1048576"},
 };
 
 class LayoutParserRejects : public testing::TestWithParam<BrokenCase> {};
@@ -183,8 +186,7 @@ TEST_P(LayoutParserRejects, AtLineAndColumn)
     } catch (const LayoutError& error) {
         EXPECT_EQ(error.Line(), c.line) << c.name << ": " << error.Message();
         EXPECT_EQ(error.Column(), c.column) << c.name << ": " << error.Message();
-        EXPECT_NE(error.Message().find(c.phrase), std::string::npos)
-            << c.name << ": " << error.Message();
+        EXPECT_EQ(error.What(), c.what) << c.name;
     }
 }
 

@@ -18,7 +18,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using clipview::x11::TransferLimits;
+using clipview::transfer::TransferLimits;
 
 std::vector<std::uint8_t> Pattern(std::size_t size)
 {
@@ -56,7 +56,7 @@ ReadOutcome ReadFromOwner(const std::function<void(int fd, const std::atomic<boo
     });
     ReadOutcome run;
     try {
-        const clipview::x11::Bytes bytes = clipview::wayland::ReadPipe(ends[0], limits);
+        const clipview::transfer::Bytes bytes = clipview::wayland::ReadPipe(ends[0], limits);
         run.bytes = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
     } catch (const EClipboardException&) {
         run.refused = true;

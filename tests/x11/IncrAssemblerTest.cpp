@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-using clipview::x11::Bytes;
+using clipview::transfer::Bytes;
 using clipview::x11::IncrAssembler;
 
 namespace {

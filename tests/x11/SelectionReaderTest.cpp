@@ -19,7 +19,7 @@
 #include <thread>
 
 using clipview::x11::SelectionReader;
-using clipview::x11::TransferLimits;
+using clipview::transfer::TransferLimits;
 using namespace std::chrono_literals;
 
 namespace {
@@ -215,7 +215,7 @@ TEST_P(ReadTest, ReadsOrFailsInTime)
         EXPECT_LT(std::chrono::steady_clock::now() - start, kHangBound) << c.name;
         return;
     }
-    std::optional<clipview::x11::Bytes> bytes;
+    std::optional<clipview::transfer::Bytes> bytes;
     try {
         bytes = reader.Read(c.type, c.limits);
     } catch (const Exception& failure) {
@@ -277,7 +277,7 @@ TEST(SelectionReader, ReadAfterAnAbandonedOneGetsTheRightBytes)
                        ReadySignal::PrintsReady);
     EXPECT_THROW(reader.Read("image/png", {100ms, 10s, std::size_t{1} << 30}),
                  EClipboardException);
-    std::optional<clipview::x11::Bytes> bytes;
+    std::optional<clipview::transfer::Bytes> bytes;
     try {
         bytes = reader.Read("image/png");
     } catch (const Exception& failure) {

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// The clipboard wrapper: counted openings, and the picture behind CF_BITMAP.
+#include "TClipboard.h"
+
+#include "ClipboardSource.h"
+#include "Exception.h"
+#include "ImageDecoder.h"
+
+#include <malloc.h>
+
+TClipboard::TClipboard() = default;
+TClipboard::~TClipboard() = default;
+
+void TClipboard::Open()
+{
+    if (openCount_ == 0)
+        source_ = clipview::OpenClipboardSource();
+    ++openCount_;
+}
+
+// At the last Close, everything read from the clipboard is let go.
+void TClipboard::Close()
+{
+    if (openCount_ == 0 || --openCount_ > 0)
+        return;
+    bitmaps_.clear();
+    source_.reset();
+    // A read leaves the heap with freed working memory between live blocks, which free() alone
+    // does not hand back; the window then holds little more than its picture.
+    malloc_trim(0);
+}
+
+THandle TClipboard::GetAsHandle(unsigned format)
+{
+    Open();
+    struct Closer {
+        TClipboard& clipboard;
+        ~Closer() { clipboard.Close(); }
+    } closer{*this};
+    return format == CF_BITMAP ? ReadBitmap() : 0;
+}
+
+// Owners list their types in their own order; ours is the order of preference, and a type whose
+// data does not decode gives way to the next one.
+THandle TClipboard::ReadBitmap()
+{
+    for (const std::string& type : source_->OfferedAmong(clipview::ClipboardImageTypes())) {
+        std::optional<clipview::transfer::Bytes> data = source_->Read(type);
+        if (!data)
+            continue;
+        try {
+            // The bytes are dropped after decoding, so the decoder may work within them.
+            clipview::PixelBuffer pixels = clipview::DecodeImage(type, std::span<std::uint8_t>(*data));
+            bitmaps_.emplace(++lastHandle_, std::move(pixels));
+            return lastHandle_;
+        } catch (const EInvalidGraphic&) {
+        }
+    }
+    return 0;
+}
+
+clipview::PixelBuffer TClipboard::TakeBitmap(THandle handle)
+{
+    const auto found = bitmaps_.find(handle);
+    if (found == bitmaps_.end())
+        throw EInvalidGraphic("The clipboard holds no bitmap for this handle");
+    clipview::PixelBuffer pixels = std::move(found->second);
+    bitmaps_.erase(found);
+    return pixels;
+}
+
+TClipboard* Clipboard()
+{
+    static TClipboard clipboard;
+    return &clipboard;
+}

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// The system clipboard, read only. Openings are counted; data reached through a handle stays
+// valid until the last Close.
+#pragma once
+
+#include "PixelBuffer.h"
+#include "TGraphic.h"
+
+#include <map>
+#include <memory>
+
+namespace clipview {
+class ClipboardSource;
+}
+
+class TClipboard {
+public:
+    TClipboard();
+    ~TClipboard();
+
+    // Throws EClipboardException when the window system's clipboard cannot be reached.
+    void Open();
+    void Close();
+
+    // The clipboard's data in the format, or 0 when it holds none. For CF_BITMAP that is the
+    // first picture among the offered image types that decodes completely.
+    THandle GetAsHandle(unsigned format);
+
+    // Hands over the pixels behind a CF_BITMAP handle; throws EInvalidGraphic for an unknown one.
+    clipview::PixelBuffer TakeBitmap(THandle handle);
+
+private:
+    THandle ReadBitmap();
+
+    int openCount_ = 0;
+    std::unique_ptr<clipview::ClipboardSource> source_;
+    std::map<THandle, clipview::PixelBuffer> bitmaps_;
+    THandle lastHandle_ = 0;
+};
+
+// The process's clipboard object, created on first use.
+TClipboard* Clipboard();

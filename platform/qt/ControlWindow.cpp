@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+// The window behind a control, over a Qt widget.
+#include "ControlWindow.h"
+
+#include "QtGraphics.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include <utility>
+
+namespace clipview::qt {
+
+// Holds the widget and watches its parent's size. The pointer is guarded: a parent window
+// destroys its children with it.
+struct ControlWindow::Holder : QObject {
+    explicit Holder(QWidget* shown) : widget(shown) {}
+    ~Holder() override { delete widget.data(); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && onParentResize)
+            onParentResize();
+        return QObject::eventFilter(watched, event);
+    }
+
+    QPointer<QWidget> widget;
+    std::function<void()> onParentResize;
+};
+
+ControlWindow::ControlWindow(QWidget* widget) : holder_(std::make_unique<Holder>(widget)) {}
+
+ControlWindow::~ControlWindow() = default;
+
+QWidget* ControlWindow::Widget() const
+{
+    return holder_->widget;
+}
+
+void ControlWindow::SetParent(ControlWindow* parent)
+{
+    if (QWidget* previous = Widget()->parentWidget())
+        previous->removeEventFilter(holder_.get());
+    Widget()->setParent(parent != nullptr ? parent->Widget() : nullptr);
+    if (parent != nullptr)
+        parent->Widget()->installEventFilter(holder_.get());
+}
+
+void ControlWindow::SetOnParentResize(std::function<void()> handler)
+{
+    holder_->onParentResize = std::move(handler);
+}
+
+void ControlWindow::FillParent()
+{
+    if (QWidget* parent = Widget()->parentWidget())
+        Widget()->setGeometry(parent->rect());
+}
+
+int ControlWindow::Left() const { return Widget()->x(); }
+int ControlWindow::Top() const { return Widget()->y(); }
+int ControlWindow::Width() const { return Widget()->width(); }
+int ControlWindow::Height() const { return Widget()->height(); }
+void ControlWindow::Move(int left, int top) { Widget()->move(left, top); }
+void ControlWindow::Resize(int width, int height) { Widget()->resize(width, height); }
+void ControlWindow::SetVisible(bool visible) { Widget()->setVisible(visible); }
+
+void ControlWindow::SetFont(const TFont& font)
+{
+    ApplyFont(*Widget(), font);
+}
+
+void ControlWindow::InheritFont()
+{
+    Widget()->setFont(QFont());
+}
+
+} // namespace clipview::qt

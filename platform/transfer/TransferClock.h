@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// The two deadlines of one read: silence since the last sign of life, and the read as a whole.
+#pragma once
+
+#include "TransferLimits.h"
+
+#include <chrono>
+
+namespace clipview::transfer {
+
+class TransferClock {
+public:
+    explicit TransferClock(const TransferLimits& limits);
+
+    // The peer showed life: the silence deadline starts again.
+    void Touch();
+    bool Expired() const;
+    // Milliseconds until the nearer deadline, rounded up so a wait never ends just short of it.
+    int RemainingMs() const;
+    // Throws EClipboardException naming the deadline that passed, if one did.
+    void ThrowIfExpired() const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point Deadline() const;
+
+    TransferLimits limits_;
+    Clock::time_point start_;
+    Clock::time_point lastActivity_;
+};
+
+} // namespace clipview::transfer
