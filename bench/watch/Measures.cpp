@@ -45,10 +45,23 @@ void Measures::LearnButtonColour(Program& program)
             throw std::runtime_error(program.name + " showed no window");
         std::this_thread::sleep_for(10ms);
     }
-    std::this_thread::sleep_for(1s);
-    program.buttonColour = screen_.Pixel(kButtonFaceX, kButtonFaceY);
-    if (program.buttonColour == before)
-        throw std::runtime_error(program.name + "'s window left the screen unchanged");
+    // The window exists before it is painted: its button's colour is the first one that differs
+    // from the screen before and then holds for a tenth of a second.
+    std::uint32_t seen = before;
+    auto heldSince = Clock::now();
+    for (;;) {
+        const std::uint32_t now = screen_.Pixel(kButtonFaceX, kButtonFaceY);
+        if (now != seen) {
+            seen = now;
+            heldSince = Clock::now();
+        } else if (seen != before && Clock::now() - heldSince >= 100ms) {
+            break;
+        }
+        if (Clock::now() > deadline)
+            throw std::runtime_error(program.name + "'s window left the screen unchanged");
+        std::this_thread::sleep_for(10ms);
+    }
+    program.buttonColour = seen;
     child.Stop();
     WaitUntilGone(program);
 }
