@@ -57,7 +57,9 @@ void OwnerProcess::AwaitReady()
     pollfd output{output_, POLLIN, 0};
     while (seen.find("ready\n") == std::string::npos) {
         char buffer[64];
-        ssize_t count = poll(&output, 1, 5000) == 1 ? read(output_, buffer, sizeof buffer) : 0;
+        // Only an owner that is broken takes this long; a sanitized one on a busy machine may
+        // take several seconds to start.
+        ssize_t count = poll(&output, 1, 30'000) == 1 ? read(output_, buffer, sizeof buffer) : 0;
         if (count <= 0)
             throw std::runtime_error("the owner did not get ready: " + seen);
         seen.append(buffer, count);
