@@ -4,7 +4,7 @@
 // every event that reached it before the ping, so a test knows an earlier click has had its
 // effect, a message box included. Exits with 1 when no answer comes within ten seconds.
 // Usage: ping-window WINDOW-ID
-#include <xcb/xcb.h>
+#include "WindowProtocolMessage.h"
 
 #include <poll.h>
 
@@ -15,15 +15,6 @@
 #include <cstring>
 
 namespace {
-
-xcb_atom_t Intern(xcb_connection_t* connection, const char* name)
-{
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
 
 // The answer is the ping itself, addressed to the root window.
 bool IsAnswer(const xcb_generic_event_t& event, const xcb_client_message_event_t& ping)
@@ -72,26 +63,16 @@ int main(int argc, char** argv)
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
 
-    xcb_client_message_event_t ping{};
-    ping.response_type = XCB_CLIENT_MESSAGE;
-    ping.format = 32;
-    ping.window = window;
-    ping.type = Intern(connection, "WM_PROTOCOLS");
-    ping.data.data32[0] = Intern(connection, "_NET_WM_PING");
-    ping.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_client_message_event_t ping = ProtocolMessage(connection, window, "_NET_WM_PING");
     ping.data.data32[2] = window;
-    xcb_generic_error_t* error = xcb_request_check(
-        connection, xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                                           reinterpret_cast<const char*>(&ping)));
     int status = 0;
-    if (error != nullptr) {
+    if (!SendToWindow(connection, ping)) {
         std::fprintf(stderr, "ping-window: no window %s\n", argv[1]);
         status = 1;
     } else if (!WaitForAnswer(connection, ping)) {
         std::fprintf(stderr, "ping-window: no answer from window %s\n", argv[1]);
         status = 1;
     }
-    std::free(error);
     xcb_disconnect(connection);
     return status;
 }
