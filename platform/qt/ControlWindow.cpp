@@ -4,29 +4,60 @@
 
 #include "QtGraphics.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 
 namespace clipview::qt {
 
-// Holds the widget and watches its parent's size. The pointer is guarded: a parent window
-// destroys its children with it.
+// Holds the widget, watches its parent's size, and keeps the system colours it was given by
+// name, so a new desktop palette reaches them. The pointer is guarded: a parent window destroys
+// its children with it.
 struct ControlWindow::Holder : QObject {
-    explicit Holder(QWidget* shown) : widget(shown) {}
+    explicit Holder(QWidget* shown) : widget(shown) { widget->installEventFilter(this); }
     ~Holder() override { delete widget.data(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize && onParentResize)
+        if (watched == widget) {
+            if (event->type() == QEvent::ApplicationPaletteChange)
+                FollowNewPalette(*event);
+        } else if (event->type() == QEvent::Resize && onParentResize) {
             onParentResize();
+        }
         return QObject::eventFilter(watched, event);
+    }
+
+    // Qt tells only the top-level windows; the controls inside hold colours of their own.
+    void FollowNewPalette(QEvent& event)
+    {
+        ApplyColours();
+        if (widget->isWindow())
+            for (QWidget* child : widget->findChildren<QWidget*>())
+                QCoreApplication::sendEvent(child, &event);
+    }
+
+    void ApplyColours()
+    {
+        QPalette palette = widget->palette();
+        if (background)
+            palette.setColor(QPalette::Window, ResolveColor(*background));
+        if (text) {
+            palette.setColor(QPalette::WindowText, ResolveColor(*text));
+            palette.setColor(QPalette::ButtonText, ResolveColor(*text));
+        }
+        widget->setPalette(palette);
     }
 
     QPointer<QWidget> widget;
     std::function<void()> onParentResize;
+    std::optional<TColor> background;
+    std::optional<TColor> text;
 };
 
 ControlWindow::ControlWindow(QWidget* widget) : holder_(std::make_unique<Holder>(widget)) {}
@@ -69,6 +100,15 @@ void ControlWindow::SetVisible(bool visible) { Widget()->setVisible(visible); }
 void ControlWindow::SetFont(const TFont& font)
 {
     ApplyFont(*Widget(), font);
+    holder_->text = font.Color;
+    holder_->ApplyColours();
+}
+
+void ControlWindow::SetBackground(TColor color)
+{
+    holder_->background = color;
+    holder_->ApplyColours();
+    Widget()->setAutoFillBackground(true);
 }
 
 void ControlWindow::InheritFont()

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The window behind a control, in plain terms: place, size, visibility, parent and font.
+// The window behind a control, in plain terms: place, size, visibility, parent, colour and font.
 #pragma once
 
 #include "Graphics.h"
@@ -34,7 +34,9 @@ public:
     void Resize(int width, int height);
     void SetVisible(bool visible);
 
-    // Heights are 96-dpi pixels, so they scale with the screen.
+    // System colours follow the desktop's palette while the program runs.
+    void SetBackground(TColor color);
+    // Heights are 96-dpi pixels, so they scale with the screen; the colour is the text's.
     void SetFont(const TFont& font);
     // Back to the font the parent window passes on.
     void InheritFont();

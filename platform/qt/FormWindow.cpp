@@ -2,9 +2,10 @@
 // The top-level window of a form.
 #include "FormWindow.h"
 
-#include "QtGraphics.h"
+#include "Accessible.h"
 #include "WindowSystem.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QWidget>
 
@@ -13,9 +14,12 @@
 namespace clipview::qt {
 namespace {
 
-class FormWidget : public QWidget {
+class FormWidget : public QWidget, public Accessible {
 public:
     explicit FormWidget(std::function<void()> onClose) : onClose_(std::move(onClose)) {}
+
+    // A frame, named by its title, where Qt would see a plain widget.
+    QAccessibleInterface* NewAccessibleInterface() override { return new QAccessibleWidget(this, QAccessible::Window); }
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -41,14 +45,6 @@ FormWindow::FormWindow(std::function<void()> onClose) : ControlWindow(NewFormWid
 void FormWindow::SetTitle(const std::string& title)
 {
     Widget()->setWindowTitle(QString::fromStdString(title));
-}
-
-void FormWindow::SetBackground(TColor color)
-{
-    QPalette palette = Widget()->palette();
-    palette.setColor(QPalette::Window, ResolveColor(color));
-    Widget()->setPalette(palette);
-    Widget()->setAutoFillBackground(true);
 }
 
 void FormWindow::SetFrame(const WindowFrame& frame)

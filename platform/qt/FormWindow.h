@@ -27,7 +27,6 @@ public:
     explicit FormWindow(std::function<void()> onClose);
 
     void SetTitle(const std::string& title);
-    void SetBackground(TColor color);
     void SetFrame(const WindowFrame& frame);
     // Shows and activates the window.
     void Show(WindowPlacement placement);

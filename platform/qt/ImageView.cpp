@@ -4,6 +4,8 @@
 
 #include "WindowSystem.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
@@ -12,10 +14,27 @@
 #include <utility>
 
 namespace clipview::qt {
+namespace {
+
+// An image, where Qt would see a plain widget, whose description follows the picture.
+class AccessiblePicture : public QAccessibleWidget {
+public:
+    explicit AccessiblePicture(ImageView* view) : QAccessibleWidget(view, QAccessible::Graphic) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Description)
+            return static_cast<const ImageView*>(widget())->Description();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+} // namespace
 
 ImageView::ImageView(std::function<PlacedPicture()> picture) : picture_(std::move(picture))
 {
     setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QStringLiteral("Picture"));
 }
 
 void ImageView::PictureChanged()
@@ -23,6 +42,21 @@ void ImageView::PictureChanged()
     scaled_ = PixelBuffer();
     scaler_.reset();
     update();
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+QString ImageView::Description() const
+{
+    const PixelBuffer* pixels = picture_().pixels;
+    if (pixels == nullptr || !isVisible())
+        return QStringLiteral("Shows no picture.");
+    return QStringLiteral("Shows a picture of %1 by %2 pixels.").arg(pixels->Width()).arg(pixels->Height());
+}
+
+QAccessibleInterface* ImageView::NewAccessibleInterface()
+{
+    return new AccessiblePicture(this);
 }
 
 void ImageView::paintEvent(QPaintEvent*)

@@ -3,6 +3,7 @@
 // repaint is a plain copy and only a new size or a new picture pays for scaling.
 #pragma once
 
+#include "Accessible.h"
 #include "ImageWindow.h"
 #include "PictureScaler.h"
 #include "PixelBuffer.h"
@@ -14,10 +15,14 @@
 
 namespace clipview::qt {
 
-class ImageView : public QWidget {
+class ImageView : public QWidget, public Accessible {
 public:
     explicit ImageView(std::function<PlacedPicture()> picture);
     void PictureChanged();
+
+    // For assistive technology: whether a picture is shown, and its size in pixels.
+    QString Description() const;
+    QAccessibleInterface* NewAccessibleInterface() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -33,10 +33,6 @@ void ApplyFont(QWidget& widget, const TFont& font)
     qfont.setUnderline(font.Underline);
     qfont.setStrikeOut(font.StrikeOut);
     widget.setFont(qfont);
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, ResolveColor(font.Color));
-    palette.setColor(QPalette::ButtonText, ResolveColor(font.Color));
-    widget.setPalette(palette);
 }
 
 } // namespace clipview::qt

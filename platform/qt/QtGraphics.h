@@ -11,7 +11,7 @@ class QWidget;
 namespace clipview::qt {
 
 QColor ResolveColor(TColor color);
-// Sets the widget's font and text colour; heights are 96-dpi pixels, so they scale with the screen.
+// Sets the widget's font; heights are 96-dpi pixels, so they scale with the screen.
 void ApplyFont(QWidget& widget, const TFont& font);
 
 } // namespace clipview::qt

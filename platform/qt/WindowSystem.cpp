@@ -2,6 +2,7 @@
 // The connection to the window system, and the last guard of the message loop.
 #include "WindowSystem.h"
 
+#include "Accessible.h"
 #include "WaylandClipboard.h"
 #include "WindowIcon.h"
 
@@ -130,6 +131,7 @@ void OpenWindowSystem()
     QGuiApplication::setApplicationName(CLIPVIEW_APP_ID);
     QGuiApplication::setDesktopFileName(CLIPVIEW_APP_ID);
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallAccessibleFactory();
     SetWindowIconAfterFirstPaint();
     StartWaylandSelection();
 }

@@ -253,8 +253,8 @@ std::string ReadMessageText(WindowId box)
 }
 
 ProgramSession::ProgramSession(const std::filesystem::path& executable, const std::string& caption,
-                               const ScratchDir& scratch)
-    : process_({executable.string()}, scratch / executable.filename().string())
+                               const ScratchDir& scratch, const EnvironmentChanges& environment)
+    : process_({executable.string()}, scratch / executable.filename().string(), environment)
 {
     window_ = WaitForWindow(caption).value_or(0);
 }

@@ -75,7 +75,7 @@ std::string ReadMessageText(WindowId box);
 class ProgramSession {
 public:
     ProgramSession(const std::filesystem::path& executable, const std::string& caption,
-                   const ScratchDir& scratch);
+                   const ScratchDir& scratch, const EnvironmentChanges& environment = {});
 
     ChildProcess& Process() { return process_; }
     // 0 when no window with the caption appeared.
