@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Unfiltering eight rows of an 8K picture as libpng filtered them, for each filter, pixel size
 // and kind of picture: the fast path's rows beside the byte-by-byte definition's, to be read as
-// a ratio. Each run first copies the filtered rows back; Copy times that alone.
+// ratios, Paeth's in SSE4.1 too where the processor has it. Each run first copies the filtered
+// rows back; Copy times that alone.
 #include "PictureRows.h"
 #include "PngInflate.h"
 #include "PngRows.h"
@@ -78,6 +79,16 @@ void Copy(benchmark::State& state, const FilteredRows& rows)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kWidth * kRows);
 }
 
+bool UnfilterSse2(std::uint8_t* row, const std::uint8_t* above, int width, int bytesPerPixel)
+{
+    return clipview::UnfilterRow(row, above, width, bytesPerPixel, clipview::RowLanes::Sse2);
+}
+
+bool UnfilterSse41(std::uint8_t* row, const std::uint8_t* above, int width, int bytesPerPixel)
+{
+    return clipview::UnfilterRow(row, above, width, bytesPerPixel, clipview::RowLanes::Sse41);
+}
+
 struct Filter {
     const char* name;
     int flag;
@@ -93,7 +104,9 @@ bool RegisterAll()
                 const FilteredRows rows = Filtered(kind, bytesPerPixel, filter.flag);
                 const std::string name = std::string(filter.name) + "/" + pixels + "/" + kindName;
                 benchmark::RegisterBenchmark((name + "/bytes").c_str(), Unfilter, rows, UnfilterRowByteByByte);
-                benchmark::RegisterBenchmark((name + "/lanes").c_str(), Unfilter, rows, clipview::UnfilterRow);
+                benchmark::RegisterBenchmark((name + "/sse2").c_str(), Unfilter, rows, UnfilterSse2);
+                if (filter.flag == PNG_FILTER_PAETH && clipview::ProcessorRowLanes() == clipview::RowLanes::Sse41)
+                    benchmark::RegisterBenchmark((name + "/sse4.1").c_str(), Unfilter, rows, UnfilterSse41);
             }
     }
     return true;

@@ -1,69 +1,25 @@
 // SPDX-License-Identifier: MIT
-// Unfiltering for the PNG fast path, in SSE2 vector lanes.
+// Unfiltering for the PNG fast path, in SSE2 vector lanes, Paeth in SSE4.1 where present.
 #include "PngRows.h"
 
+#include "PngPaeth.h"
+#include "PngPaethSse41.h"
+
 #include <cstddef>
-#include <cstring>
 #include <emmintrin.h>
 
 namespace clipview {
 
 namespace {
 
-// A pixel in a vector's low lanes. A 3-byte pixel is read as four bytes: every pixel of a row
-// but its last has a byte after it.
-__m128i LoadPixel(const std::uint8_t* at)
-{
-    std::int32_t word;
-    std::memcpy(&word, at, 4);
-    return _mm_cvtsi32_si128(word);
-}
-
-template <int Bpp>
-__m128i LoadLastPixel(const std::uint8_t* at)
-{
-    std::int32_t word = 0;
-    std::memcpy(&word, at, Bpp);
-    return _mm_cvtsi32_si128(word);
-}
-
-// Stores a pixel as four bytes: for a 3-byte pixel the fourth is the next pixel's, read already
-// and written over when that pixel is stored.
-void StorePixel(std::uint8_t* at, __m128i samples)
-{
-    const std::int32_t word = _mm_cvtsi128_si32(samples);
-    std::memcpy(at, &word, 4);
-}
-
-template <int Bpp>
-void StoreLastPixel(std::uint8_t* at, __m128i samples)
-{
-    const std::int32_t word = _mm_cvtsi128_si32(samples);
-    std::memcpy(at, &word, Bpp);
-}
-
-// Unfilters a row pixel by pixel: step turns a pixel's stored bytes and the samples above it
-// into its samples, keeping whatever it needs of the pixel to its left. Each pixel is read
-// before the one to its left is written: a read that overlaps an earlier, wider write in part
-// waits for the write to reach the cache, many times a pixel's work.
-template <int Bpp, class Step>
-void EachPixel(std::uint8_t* row, const std::uint8_t* above, std::size_t size, Step step)
-{
-    const std::size_t last = size - Bpp;
-    __m128i stored = last == 0 ? LoadLastPixel<Bpp>(row) : LoadPixel(row);
-    for (std::size_t i = 0; i < last; i += Bpp) {
-        const __m128i next = i + Bpp < last ? LoadPixel(row + i + Bpp) : LoadLastPixel<Bpp>(row + last);
-        StorePixel(row + i, step(stored, LoadPixel(above + i)));
-        stored = next;
+struct Sse2Lanes {
+    static __m128i Abs16(__m128i value) { return _mm_max_epi16(value, _mm_sub_epi16(_mm_setzero_si128(), value)); }
+    // Lanes of ifTrue where mask is set, of ifFalse elsewhere.
+    static __m128i Select(__m128i mask, __m128i ifTrue, __m128i ifFalse)
+    {
+        return _mm_or_si128(_mm_and_si128(mask, ifTrue), _mm_andnot_si128(mask, ifFalse));
     }
-    StoreLastPixel<Bpp>(row + last, step(stored, LoadLastPixel<Bpp>(above + last)));
-}
-
-// Lanes of ifTrue where mask is set, of ifFalse elsewhere.
-__m128i Select(__m128i mask, __m128i ifTrue, __m128i ifFalse)
-{
-    return _mm_or_si128(_mm_and_si128(mask, ifTrue), _mm_andnot_si128(mask, ifFalse));
-}
+};
 
 // Sums every byte with the same channel's bytes of the pixels before it in the vector.
 template <int Bpp>
@@ -108,7 +64,7 @@ void UnfilterSub(std::uint8_t* row, std::size_t size)
         const __m128i sums = PrefixSum<Bpp>(stored);
         const __m128i samples = _mm_add_epi8(sums, carried);
         carried = _mm_add_epi8(carried, RepeatLastPixel<Bpp>(sums));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), Select(ownBytes, samples, stored));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), Sse2Lanes::Select(ownBytes, samples, stored));
         stored = next;
     }
     for (i = i > Bpp ? i : Bpp; i < size; ++i)
@@ -142,62 +98,42 @@ void UnfilterAverage(std::uint8_t* row, const std::uint8_t* above, std::size_t s
     });
 }
 
-__m128i Abs16(__m128i value)
-{
-    return _mm_max_epi16(value, _mm_sub_epi16(_mm_setzero_si128(), value));
-}
-
-// A pixel's channels in 16-bit lanes, where the distances fit. The neighbour nearest to
-// left + above - upperLeft, ties going to left, then above, is chosen with compare masks, not
-// branches, which photos defeat. Only the left pixel waits on the one before: the distance of
-// left and each neighbour's sum with the stored bytes are worked out beside that chain.
 template <int Bpp>
-void UnfilterPaeth(std::uint8_t* row, const std::uint8_t* above, std::size_t size)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i lowBytes = _mm_set1_epi16(0xFF);
-    __m128i left = zero;
-    __m128i upperLeft = zero;
-    EachPixel<Bpp>(row, above, size, [&](__m128i stored, __m128i aboveSamples) {
-        const __m128i filtered = _mm_unpacklo_epi8(stored, zero);
-        const __m128i up = _mm_unpacklo_epi8(aboveSamples, zero);
-        const __m128i p = _mm_sub_epi16(up, upperLeft);
-        const __m128i leftDistance = Abs16(p);
-        const __m128i plusAbove = _mm_and_si128(_mm_add_epi16(filtered, up), lowBytes);
-        const __m128i plusUpperLeft = _mm_and_si128(_mm_add_epi16(filtered, upperLeft), lowBytes);
-        const __m128i q = _mm_sub_epi16(left, upperLeft);
-        const __m128i aboveDistance = Abs16(q);
-        const __m128i upperLeftDistance = Abs16(_mm_add_epi16(p, q));
-        const __m128i plusLeft = _mm_and_si128(_mm_add_epi16(filtered, left), lowBytes);
-        const __m128i notLeft = _mm_cmpgt_epi16(leftDistance, _mm_min_epi16(aboveDistance, upperLeftDistance));
-        const __m128i notAbove = _mm_cmpgt_epi16(aboveDistance, upperLeftDistance);
-        left = Select(notLeft, Select(notAbove, plusUpperLeft, plusAbove), plusLeft);
-        upperLeft = up;
-        return _mm_packus_epi16(left, left);
-    });
-}
-
-template <int Bpp>
-bool Unfilter(std::uint8_t filter, std::uint8_t* samples, const std::uint8_t* above, std::size_t size)
+bool Unfilter(std::uint8_t filter, std::uint8_t* samples, const std::uint8_t* above, std::size_t size, RowLanes lanes)
 {
     switch (filter) {
     case 0: return true;
     case 1: UnfilterSub<Bpp>(samples, size); return true;
     case 2: UnfilterUp(samples, above, size); return true;
     case 3: UnfilterAverage<Bpp>(samples, above, size); return true;
-    case 4: UnfilterPaeth<Bpp>(samples, above, size); return true;
+    case 4:
+        if (lanes == RowLanes::Sse41)
+            UnfilterPaethSse41(samples, above, size, Bpp);
+        else
+            UnfilterPaeth<Sse2Lanes, Bpp>(samples, above, size);
+        return true;
     default: return false;
     }
 }
 
 } // namespace
 
+RowLanes ProcessorRowLanes()
+{
+    return __builtin_cpu_supports("sse4.1") ? RowLanes::Sse41 : RowLanes::Sse2;
+}
+
 bool UnfilterRow(std::uint8_t* row, const std::uint8_t* above, int width, int bytesPerPixel)
+{
+    return UnfilterRow(row, above, width, bytesPerPixel, ProcessorRowLanes());
+}
+
+bool UnfilterRow(std::uint8_t* row, const std::uint8_t* above, int width, int bytesPerPixel, RowLanes lanes)
 {
     const std::size_t size = std::size_t(width) * std::size_t(bytesPerPixel);
     if (bytesPerPixel == 3)
-        return Unfilter<3>(row[0], row + 1, above, size);
-    return Unfilter<4>(row[0], row + 1, above, size);
+        return Unfilter<3>(row[0], row + 1, above, size, lanes);
+    return Unfilter<4>(row[0], row + 1, above, size, lanes);
 }
 
 } // namespace clipview

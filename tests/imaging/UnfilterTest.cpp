@@ -22,6 +22,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using clipview::PixelBuffer;
+using clipview::RowLanes;
 
 // Odd widths leave every kind of tail after whole vectors, for both pixel sizes.
 constexpr int kWidths[] = {1, 2, 3, 5, 15, 16, 17, 33, 1023};
@@ -76,26 +77,36 @@ std::string FirstDifference(const PixelBuffer& actual, const PixelBuffer& expect
     return "";
 }
 
+// SSE2 always; SSE4.1 where this processor has it, as the program would use it.
+std::vector<RowLanes> LanesToTry()
+{
+    if (clipview::ProcessorRowLanes() == RowLanes::Sse41)
+        return {RowLanes::Sse2, RowLanes::Sse41};
+    return {RowLanes::Sse2};
+}
+
 TEST(UnfilterTest, RowsMatchTheByteByByteDefinition)
 {
     std::mt19937 random(1);
-    for (Content content : {Content::Noise, Content::FewValues, Content::FirstRow})
-        for (int bytesPerPixel : {3, 4})
-            for (int width : kWidths)
-                for (int filter = 0; filter <= 4; ++filter) {
-                    const std::size_t size = std::size_t(width) * std::size_t(bytesPerPixel);
-                    // The filter type, the samples, then bytes that must stay as they are.
-                    Bytes row = RandomBytes(random, 1 + size + kGuardBytes, content);
-                    row[0] = std::uint8_t(filter);
-                    // Exactly one row, so a read past its end shows under the sanitizers.
-                    const Bytes above = content == Content::FirstRow ? Bytes(size) : RandomBytes(random, size, content);
-                    Bytes expected = row;
-                    ASSERT_TRUE(UnfilterRowByteByByte(expected.data(), above.data(), width, bytesPerPixel));
-                    ASSERT_TRUE(clipview::UnfilterRow(row.data(), above.data(), width, bytesPerPixel));
-                    EXPECT_EQ(FirstDifference(row, expected), "")
-                        << "filter " << filter << ", " << bytesPerPixel << " bytes a pixel, width " << width << ", "
-                        << ContentName(content);
-                }
+    for (RowLanes lanes : LanesToTry())
+        for (Content content : {Content::Noise, Content::FewValues, Content::FirstRow})
+            for (int bytesPerPixel : {3, 4})
+                for (int width : kWidths)
+                    for (int filter = 0; filter <= 4; ++filter) {
+                        const std::size_t size = std::size_t(width) * std::size_t(bytesPerPixel);
+                        // The filter type, the samples, then bytes that must stay as they are.
+                        Bytes row = RandomBytes(random, 1 + size + kGuardBytes, content);
+                        row[0] = std::uint8_t(filter);
+                        // Exactly one row, so a read past its end shows under the sanitizers.
+                        const Bytes above =
+                            content == Content::FirstRow ? Bytes(size) : RandomBytes(random, size, content);
+                        Bytes expected = row;
+                        ASSERT_TRUE(UnfilterRowByteByByte(expected.data(), above.data(), width, bytesPerPixel));
+                        ASSERT_TRUE(clipview::UnfilterRow(row.data(), above.data(), width, bytesPerPixel, lanes));
+                        EXPECT_EQ(FirstDifference(row, expected), "")
+                            << (lanes == RowLanes::Sse41 ? "SSE4.1" : "SSE2") << ", filter " << filter << ", "
+                            << bytesPerPixel << " bytes a pixel, width " << width << ", " << ContentName(content);
+                    }
 }
 
 // The picture's rows alternate noise and few values, so each filter meets both.
