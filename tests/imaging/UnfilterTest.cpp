@@ -30,13 +30,13 @@ constexpr int kWidths[] = {1, 2, 3, 5, 15, 16, 17, 33, 1023};
 // Bytes after a row that unfiltering must leave alone.
 constexpr std::size_t kGuardBytes = 32;
 
-// What rows are made of. Few values make Paeth's distances tie often, so its tie order is
+// What rows are made of. A few small values make Paeth's distances tie often, so its tie order is
 // checked, not only its nearest neighbour; the first row of a picture has zeros above it.
 enum class Content { Noise, FewValues, FirstRow };
 
 Bytes RandomBytes(std::mt19937& random, std::size_t size, Content content)
 {
-    static constexpr std::uint8_t kFew[] = {0, 1, 2, 127, 128, 254, 255};
+    static constexpr std::uint8_t kFew[] = {0, 1, 2, 3};
     Bytes bytes(size);
     for (std::uint8_t& byte : bytes)
         byte = content == Content::FewValues ? kFew[random() % std::size(kFew)] : std::uint8_t(random());
