@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Unfiltering a PNG row a pixel at a time, each pixel's channels in one vector.
+// Unfiltering a PNG row in vector lanes: a pixel at a time, each pixel's channels in one vector,
+// or a run of whole pixels at a time, sixteen bytes' worth.
 #pragma once
 
 #include <cstddef>
@@ -60,6 +61,58 @@ void EachPixel(std::uint8_t* row, const std::uint8_t* above, std::size_t size, S
         stored = next;
     }
     StoreLastPixel<Bpp>(row + last, step(stored, LoadLastPixel<Bpp>(above + last)));
+}
+
+// Whole pixels in sixteen bytes: four of 4 bytes, or five of 3 and a byte of the next.
+template <int Bpp>
+inline constexpr std::size_t kRunBytes = Bpp == 3 ? 15 : 16;
+
+inline __m128i LoadRun(const std::uint8_t* at)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// Stores the run's own bytes alone: a later read of the next pixel that overlapped this write in
+// part would wait for it to reach the cache.
+template <int Bpp>
+void StoreRun(std::uint8_t* at, __m128i samples)
+{
+    if constexpr (Bpp == 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), samples);
+    } else {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), samples);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at + 7), _mm_srli_si128(samples, 7));
+    }
+}
+
+// Sums every byte with the same channel's bytes of the pixels before it in the run.
+template <int Bpp>
+__m128i PrefixSum(__m128i bytes)
+{
+    bytes = _mm_add_epi8(bytes, _mm_slli_si128(bytes, Bpp));
+    bytes = _mm_add_epi8(bytes, _mm_slli_si128(bytes, 2 * Bpp));
+    if constexpr (Bpp == 3)
+        bytes = _mm_add_epi8(bytes, _mm_slli_si128(bytes, 4 * Bpp));
+    return bytes;
+}
+
+// The run's last pixel alone in the low lanes, the others zero.
+template <int Bpp>
+__m128i LastPixel(__m128i bytes)
+{
+    return _mm_srli_si128(_mm_slli_si128(bytes, 16 - kRunBytes<Bpp>), 16 - Bpp);
+}
+
+// The pixel in the low lanes in every pixel's place of a run; for 3 bytes the lanes above it
+// must be zero.
+template <int Bpp>
+__m128i RepeatPixel(__m128i pixel)
+{
+    if constexpr (Bpp == 4)
+        return _mm_shuffle_epi32(pixel, 0);
+    pixel = _mm_or_si128(pixel, _mm_slli_si128(pixel, 3));
+    pixel = _mm_or_si128(pixel, _mm_slli_si128(pixel, 6));
+    return _mm_or_si128(pixel, _mm_slli_si128(pixel, 12));
 }
 
 } // namespace

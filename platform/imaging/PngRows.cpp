@@ -21,51 +21,18 @@ struct Sse2Lanes {
     }
 };
 
-// Sums every byte with the same channel's bytes of the pixels before it in the vector.
-template <int Bpp>
-__m128i PrefixSum(__m128i bytes)
-{
-    bytes = _mm_add_epi8(bytes, _mm_slli_si128(bytes, Bpp));
-    bytes = _mm_add_epi8(bytes, _mm_slli_si128(bytes, 2 * Bpp));
-    if constexpr (Bpp == 3)
-        bytes = _mm_add_epi8(bytes, _mm_slli_si128(bytes, 12));
-    return bytes;
-}
-
-// The vector's last whole pixel in every pixel's place: lanes 12 to 15 for 4 bytes, 12 to 14 for 3.
-template <int Bpp>
-__m128i RepeatLastPixel(__m128i bytes)
-{
-    if constexpr (Bpp == 4)
-        return _mm_shuffle_epi32(bytes, 0xFF);
-    __m128i pixel = _mm_srli_si128(_mm_slli_si128(bytes, 1), 13);
-    pixel = _mm_or_si128(pixel, _mm_slli_si128(pixel, 3));
-    pixel = _mm_or_si128(pixel, _mm_slli_si128(pixel, 6));
-    return _mm_or_si128(pixel, _mm_slli_si128(pixel, 12));
-}
-
-// Whole pixels sixteen bytes at a time (five 3-byte pixels in fifteen): each vector's running
-// sums come apart from the row's, which only adds the total so far. That one addition is all
-// that waits from vector to vector, where a pixel at a time waits on every pixel's. As with
-// single pixels, each vector is read before the one before it is written.
+// Whole pixels sixteen bytes at a time (five 3-byte pixels in fifteen): each run's running sums
+// come apart from the row's, which only adds the total so far. That one addition is all that
+// waits from run to run, where a pixel at a time waits on every pixel's.
 template <int Bpp>
 void UnfilterSub(std::uint8_t* row, std::size_t size)
 {
-    constexpr std::size_t kStep = Bpp == 3 ? 15 : 16;
-    // A 3-byte vector's sixteenth byte is the next pixel's, written back as read.
-    const __m128i ownBytes = Bpp == 3 ? _mm_srli_si128(_mm_set1_epi8(-1), 1) : _mm_set1_epi8(-1);
     __m128i carried = _mm_setzero_si128();
-    __m128i stored = size >= 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(row)) : carried;
     std::size_t i = 0;
-    for (; i + 16 <= size; i += kStep) {
-        const __m128i next = i + kStep + 16 <= size
-                                 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i + kStep))
-                                 : carried;
-        const __m128i sums = PrefixSum<Bpp>(stored);
-        const __m128i samples = _mm_add_epi8(sums, carried);
-        carried = _mm_add_epi8(carried, RepeatLastPixel<Bpp>(sums));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), Sse2Lanes::Select(ownBytes, samples, stored));
-        stored = next;
+    for (; i + 16 <= size; i += kRunBytes<Bpp>) {
+        const __m128i sums = PrefixSum<Bpp>(LoadRun(row + i));
+        StoreRun<Bpp>(row + i, _mm_add_epi8(sums, carried));
+        carried = _mm_add_epi8(carried, RepeatPixel<Bpp>(LastPixel<Bpp>(sums)));
     }
     for (i = i > Bpp ? i : Bpp; i < size; ++i)
         row[i] = std::uint8_t(row[i] + row[i - Bpp]);

@@ -8,6 +8,7 @@
 #include "UnfilterReference.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,15 +32,23 @@ constexpr int kWidths[] = {1, 2, 3, 5, 15, 16, 17, 33, 1023};
 constexpr std::size_t kGuardBytes = 32;
 
 // What rows are made of. A few small values make Paeth's distances tie often, so its tie order is
-// checked, not only its nearest neighbour; the first row of a picture has zeros above it.
-enum class Content { Noise, FewValues, FirstRow };
+// checked, not only its nearest neighbour. Runs of one pixel, as on screens, are where Paeth
+// predicts from the left alone. The first row of a picture has zeros above it.
+enum class Content { Noise, FewValues, Runs, FirstRow };
 
-Bytes RandomBytes(std::mt19937& random, std::size_t size, Content content)
+Bytes RandomBytes(std::mt19937& random, std::size_t size, Content content, int bytesPerPixel)
 {
     static constexpr std::uint8_t kFew[] = {0, 1, 2, 3};
     Bytes bytes(size);
     for (std::uint8_t& byte : bytes)
         byte = content == Content::FewValues ? kFew[random() % std::size(kFew)] : std::uint8_t(random());
+    if (content == Content::Runs)
+        for (std::size_t at = std::size_t(bytesPerPixel); at < size;) {
+            const std::size_t run = std::size_t(bytesPerPixel) * (1 + random() % 24);
+            for (const std::size_t end = std::min(at + run, size); at < end; ++at)
+                bytes[at] = bytes[at - std::size_t(bytesPerPixel)];
+            at += std::size_t(bytesPerPixel);
+        }
     return bytes;
 }
 
@@ -48,6 +57,7 @@ std::string ContentName(Content content)
     switch (content) {
     case Content::Noise: return "noise";
     case Content::FewValues: return "few values";
+    case Content::Runs: return "runs";
     case Content::FirstRow: return "first row";
     }
     return "";
@@ -89,17 +99,18 @@ TEST(UnfilterTest, RowsMatchTheByteByByteDefinition)
 {
     std::mt19937 random(1);
     for (RowLanes lanes : LanesToTry())
-        for (Content content : {Content::Noise, Content::FewValues, Content::FirstRow})
+        for (Content content : {Content::Noise, Content::FewValues, Content::Runs, Content::FirstRow})
             for (int bytesPerPixel : {3, 4})
                 for (int width : kWidths)
                     for (int filter = 0; filter <= 4; ++filter) {
                         const std::size_t size = std::size_t(width) * std::size_t(bytesPerPixel);
                         // The filter type, the samples, then bytes that must stay as they are.
-                        Bytes row = RandomBytes(random, 1 + size + kGuardBytes, content);
+                        Bytes row = RandomBytes(random, 1 + size + kGuardBytes, content, bytesPerPixel);
                         row[0] = std::uint8_t(filter);
                         // Exactly one row, so a read past its end shows under the sanitizers.
-                        const Bytes above =
-                            content == Content::FirstRow ? Bytes(size) : RandomBytes(random, size, content);
+                        const Bytes above = content == Content::FirstRow
+                                                ? Bytes(size)
+                                                : RandomBytes(random, size, content, bytesPerPixel);
                         Bytes expected = row;
                         ASSERT_TRUE(UnfilterRowByteByByte(expected.data(), above.data(), width, bytesPerPixel));
                         ASSERT_TRUE(clipview::UnfilterRow(row.data(), above.data(), width, bytesPerPixel, lanes));
@@ -109,13 +120,14 @@ TEST(UnfilterTest, RowsMatchTheByteByByteDefinition)
                     }
 }
 
-// The picture's rows alternate noise and few values, so each filter meets both.
+// The picture's rows take turns at noise, few values and runs, so each filter meets all three.
 PngFixture Picture(std::mt19937& random, int width, int colorType, int filters)
 {
     PngFixture fixture{.width = width, .height = 6, .colorType = colorType};
     fixture.filters = filters;
     for (int y = 0; y < fixture.height; ++y) {
-        const Bytes row = RandomBytes(random, PngRowBytes(fixture), y % 2 ? Content::FewValues : Content::Noise);
+        const Content content = std::array{Content::Noise, Content::FewValues, Content::Runs}[y % 3];
+        const Bytes row = RandomBytes(random, PngRowBytes(fixture), content, colorType == PNG_COLOR_TYPE_RGB ? 3 : 4);
         fixture.samples.insert(fixture.samples.end(), row.begin(), row.end());
     }
     return fixture;
