@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The Paeth filter undone with SSE4.1: pabsw and pblendvb take a third off each pixel's chain of
-// dependent instructions. Compiled for SSE4.1 alone, and called only where it is present.
+// The Paeth filter undone with SSE4.1: pabsw and pblendvb do in one instruction what takes SSE2
+// two or three, on each pixel's chain of dependent instructions. This file alone is compiled for
+// SSE4.1, and called only where the processor has it.
 #include "PngPaethSse41.h"
 
 #include "PngPaeth.h"

@@ -12,6 +12,7 @@ namespace clipview {
 
 namespace {
 
+// What the Paeth filter needs beyond plain lane arithmetic, in SSE2 alone.
 struct Sse2Lanes {
     static __m128i Abs16(__m128i value) { return _mm_max_epi16(value, _mm_sub_epi16(_mm_setzero_si128(), value)); }
     // Lanes of ifTrue where mask is set, of ifFalse elsewhere.
