@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Unfiltering eight rows of an 8K picture as libpng filtered them, for each filter, pixel size
-// and kind of picture: the fast path's rows beside the byte-by-byte definition's, to be read as
-// ratios, Paeth's in SSE4.1 too where the processor has it. Each run first copies the filtered
-// rows back; Copy times that alone.
+// and kind of picture: the fast path's rows beside the byte-by-byte code it replaced (Up's was in
+// SSE2 already), to be read as ratios, Paeth's in SSE4.1 too where the processor has it. Each run
+// first copies the filtered rows back; Copy times that alone.
 #include "PictureRows.h"
 #include "PngInflate.h"
 #include "PngRows.h"
@@ -99,7 +99,8 @@ bool RegisterAll()
     for (int bytesPerPixel : {3, 4}) {
         const std::string pixels = bytesPerPixel == 3 ? "rgb" : "rgba";
         benchmark::RegisterBenchmark(("Copy/" + pixels).c_str(), Copy, Filtered(PictureKind::Photo, bytesPerPixel, PNG_FILTER_NONE));
-        for (const Filter filter : {Filter{"Sub", PNG_FILTER_SUB}, Filter{"Average", PNG_FILTER_AVG}, Filter{"Paeth", PNG_FILTER_PAETH}})
+        for (const Filter filter : {Filter{"Sub", PNG_FILTER_SUB}, Filter{"Up", PNG_FILTER_UP},
+                                    Filter{"Average", PNG_FILTER_AVG}, Filter{"Paeth", PNG_FILTER_PAETH}})
             for (const auto& [kind, kindName] : {std::pair{PictureKind::Screenshot, "screenshot"}, std::pair{PictureKind::Photo, "photo"}}) {
                 const FilteredRows rows = Filtered(kind, bytesPerPixel, filter.flag);
                 const std::string name = std::string(filter.name) + "/" + pixels + "/" + kindName;

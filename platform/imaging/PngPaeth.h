@@ -63,12 +63,11 @@ private:
     __m128i upperLeft_ = _mm_setzero_si128();
 };
 
-// A run at a time: as Sub where the run above repeats its pixels, else a pixel at a time, every
-// pixel of the run read before any is written. Then the rest a pixel at a time.
+// A run at a time: as Sub where the run above repeats its pixels, else pixel by pixel. Then the
+// rest pixel by pixel.
 template <class Lanes, int Bpp>
 void UnfilterPaeth(std::uint8_t* row, const std::uint8_t* above, std::size_t size)
 {
-    constexpr std::size_t kPixels = kRunBytes<Bpp> / Bpp;
     const __m128i pixelBytes = _mm_cvtsi32_si128(Bpp == 3 ? 0x00FFFFFF : -1);
     PaethPixels<Lanes> pixels;
     std::size_t i = 0;
@@ -78,18 +77,12 @@ void UnfilterPaeth(std::uint8_t* row, const std::uint8_t* above, std::size_t siz
             const __m128i samples = _mm_add_epi8(PrefixSum<Bpp>(LoadRun(row + i)), left);
             StoreRun<Bpp>(row + i, samples);
             pixels.Continue(LastPixel<Bpp>(samples), LoadPixel(above + i + kRunBytes<Bpp> - Bpp));
-            continue;
+        } else {
+            RunPixelByPixel<Bpp>(row + i, above + i, pixels);
         }
-        __m128i stored[kPixels];
-        for (std::size_t k = 0; k < kPixels; ++k)
-            stored[k] = LoadPixel(row + i + k * Bpp);
-        for (std::size_t k = 0; k + 1 < kPixels; ++k)
-            StorePixel(row + i + k * Bpp, pixels(stored[k], LoadPixel(above + i + k * Bpp)));
-        const std::size_t last = i + kRunBytes<Bpp> - Bpp;
-        StoreLastPixel<Bpp>(row + last, pixels(stored[kPixels - 1], LoadPixel(above + last)));
     }
     if (i < size)
-        EachPixel<Bpp>(row + i, above + i, size - i, pixels);
+        RestPixelByPixel<Bpp>(row + i, above + i, size - i, pixels);
 }
 
 } // namespace

@@ -46,23 +46,6 @@ void StoreLastPixel(std::uint8_t* at, __m128i samples)
     std::memcpy(at, &word, Bpp);
 }
 
-// Unfilters a row pixel by pixel: step turns a pixel's stored bytes and the samples above it
-// into its samples, keeping whatever it needs of the pixel to its left. Each pixel is read
-// before the one to its left is written: a read that overlaps an earlier, wider write in part
-// waits for the write to reach the cache, many times a pixel's work.
-template <int Bpp, class Step>
-void EachPixel(std::uint8_t* row, const std::uint8_t* above, std::size_t size, Step step)
-{
-    const std::size_t last = size - Bpp;
-    __m128i stored = last == 0 ? LoadLastPixel<Bpp>(row) : LoadPixel(row);
-    for (std::size_t i = 0; i < last; i += Bpp) {
-        const __m128i next = i + Bpp < last ? LoadPixel(row + i + Bpp) : LoadLastPixel<Bpp>(row + last);
-        StorePixel(row + i, step(stored, LoadPixel(above + i)));
-        stored = next;
-    }
-    StoreLastPixel<Bpp>(row + last, step(stored, LoadLastPixel<Bpp>(above + last)));
-}
-
 // Whole pixels in sixteen bytes: four of 4 bytes, or five of 3 and a byte of the next.
 template <int Bpp>
 inline constexpr std::size_t kRunBytes = Bpp == 3 ? 15 : 16;
@@ -113,6 +96,50 @@ __m128i RepeatPixel(__m128i pixel)
     pixel = _mm_or_si128(pixel, _mm_slli_si128(pixel, 3));
     pixel = _mm_or_si128(pixel, _mm_slli_si128(pixel, 6));
     return _mm_or_si128(pixel, _mm_slli_si128(pixel, 12));
+}
+
+// Unfilters pixel by pixel: step turns a pixel's stored bytes and the samples above it into its
+// samples, keeping whatever it needs of the pixel to its left. Every pixel is read before the
+// one to its left is written: a read that overlaps an earlier, wider write in part waits for the
+// write to reach the cache, many times a pixel's work.
+
+// A run of pixels, all read first, the last written without the byte after it.
+template <int Bpp, class Step>
+void RunPixelByPixel(std::uint8_t* run, const std::uint8_t* above, Step& step)
+{
+    constexpr std::size_t kPixels = kRunBytes<Bpp> / Bpp;
+    __m128i stored[kPixels];
+    for (std::size_t k = 0; k < kPixels; ++k)
+        stored[k] = LoadPixel(run + k * Bpp);
+    for (std::size_t k = 0; k + 1 < kPixels; ++k)
+        StorePixel(run + k * Bpp, step(stored[k], LoadPixel(above + k * Bpp)));
+    constexpr std::size_t kLast = kRunBytes<Bpp> - Bpp;
+    StoreLastPixel<Bpp>(run + kLast, step(stored[kPixels - 1], LoadPixel(above + kLast)));
+}
+
+// The rest of a row, fewer bytes than a run's sixteen, each pixel read a pixel ahead.
+template <int Bpp, class Step>
+void RestPixelByPixel(std::uint8_t* row, const std::uint8_t* above, std::size_t size, Step& step)
+{
+    const std::size_t last = size - Bpp;
+    __m128i stored = last == 0 ? LoadLastPixel<Bpp>(row) : LoadPixel(row);
+    for (std::size_t i = 0; i < last; i += Bpp) {
+        const __m128i next = i + Bpp < last ? LoadPixel(row + i + Bpp) : LoadLastPixel<Bpp>(row + last);
+        StorePixel(row + i, step(stored, LoadPixel(above + i)));
+        stored = next;
+    }
+    StoreLastPixel<Bpp>(row + last, step(stored, LoadLastPixel<Bpp>(above + last)));
+}
+
+// A whole row pixel by pixel.
+template <int Bpp, class Step>
+void EachPixel(std::uint8_t* row, const std::uint8_t* above, std::size_t size, Step& step)
+{
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += kRunBytes<Bpp>)
+        RunPixelByPixel<Bpp>(row + i, above + i, step);
+    if (i < size)
+        RestPixelByPixel<Bpp>(row + i, above + i, size - i, step);
 }
 
 } // namespace

@@ -60,10 +60,11 @@ void UnfilterAverage(std::uint8_t* row, const std::uint8_t* above, std::size_t s
 {
     const __m128i ones = _mm_set1_epi8(-1);
     __m128i notLeft = ones;
-    EachPixel<Bpp>(row, above, size, [&](__m128i stored, __m128i aboveSamples) {
+    auto pixel = [&](__m128i stored, __m128i aboveSamples) {
         notLeft = _mm_sub_epi8(_mm_avg_epu8(notLeft, _mm_xor_si128(aboveSamples, ones)), stored);
         return _mm_xor_si128(notLeft, ones);
-    });
+    };
+    EachPixel<Bpp>(row, above, size, pixel);
 }
 
 template <int Bpp>
