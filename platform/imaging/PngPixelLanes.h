@@ -55,8 +55,8 @@ inline __m128i LoadRun(const std::uint8_t* at)
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-// Stores the run's own bytes alone: a later read of the next pixel that overlapped this write in
-// part would wait for it to reach the cache.
+// Stores the run's own bytes alone: a later read of the next pixel that overlapped some, not all,
+// of this write would wait for it to reach the cache.
 template <int Bpp>
 void StoreRun(std::uint8_t* at, __m128i samples)
 {
@@ -100,8 +100,8 @@ __m128i RepeatPixel(__m128i pixel)
 
 // Unfilters pixel by pixel: step turns a pixel's stored bytes and the samples above it into its
 // samples, keeping whatever it needs of the pixel to its left. Every pixel is read before the
-// one to its left is written: a read that overlaps an earlier, wider write in part waits for the
-// write to reach the cache, many times a pixel's work.
+// one to its left is written: a read that overlaps some, not all, of an earlier, wider write
+// waits for the write to reach the cache, many times a pixel's work.
 
 // A run of pixels, all read first, the last written without the byte after it.
 template <int Bpp, class Step>
