@@ -50,6 +50,8 @@ std::vector<std::uint8_t> WritePng(const PngFixture& header,
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, AppendBytes, nullptr);
     png_set_compression_level(png, header.compressionLevel);
+    if (header.filters != 0)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, header.filters);
     png_set_IHDR(png, info, header.width, header.height, header.bitDepth, header.colorType,
                  header.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);

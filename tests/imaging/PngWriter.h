@@ -18,6 +18,7 @@ struct PngFixture {
     std::vector<std::uint8_t> paletteAlpha = {};
     std::vector<std::uint16_t> transparentColor = {}; // one gray value or red, green, blue
     int compressionLevel = 6;
+    int filters = 0; // PNG_FILTER_* flags libpng may choose from; 0 leaves the choice to libpng
 };
 
 std::vector<std::uint8_t> WritePng(const PngFixture& fixture);
