@@ -20,8 +20,28 @@
 #include <optional>
 
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 namespace bench {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The watcher runs no event loop, so Qt learns that the clipboard changed hands only here: until
+// it has seen the change it lists the last owner's types and refuses any other.
+void WaitForQtToSee(const QString& mimeType)
+{
+    const auto deadline = Clock::now() + 10s;
+    while (!QGuiApplication::clipboard()->mimeData()->hasFormat(mimeType)) {
+        if (Clock::now() > deadline)
+            throw std::runtime_error("Qt does not see the clipboard's " + mimeType.toStdString());
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+} // namespace
 
 StageTimes TimeStages(const std::string& mimeType, int areaWidth, int areaHeight)
 {
@@ -60,6 +80,7 @@ StageTimes TimeStages(const std::string& mimeType, int areaWidth, int areaHeight
     const QImage image = QImage::fromData(bytes->data(), int(bytes->size()), qtFormat.constData());
     times.qtDecodeMs = Milliseconds(Clock::now() - start);
 
+    WaitForQtToSee(QString::fromStdString(mimeType));
     start = Clock::now();
     const QByteArray qtBytes =
         QGuiApplication::clipboard()->mimeData()->data(QString::fromStdString(mimeType));
@@ -77,8 +98,13 @@ StageTimes TimeStages(const std::string& mimeType, int areaWidth, int areaHeight
         std::memset(block.Data(), 0, block.Size());
         times.touchHugeMs = Milliseconds(Clock::now() - start);
     }
-    if (image.isNull() || scaled.Empty() || (inflated && inflated->width != pixels.Width()) ||
-        std::size_t(qtBytes.size()) != bytes->size())
+    if (image.isNull())
+        throw std::runtime_error("Qt could not decode the " + mimeType);
+    if (std::size_t(qtBytes.size()) != bytes->size())
+        throw std::runtime_error("Qt's transfer of the " + mimeType + " gave " +
+                                 std::to_string(qtBytes.size()) + " bytes, not " +
+                                 std::to_string(bytes->size()));
+    if (scaled.Empty() || (inflated && inflated->width != pixels.Width()))
         throw std::runtime_error("a step gave no picture");
     return times;
 }

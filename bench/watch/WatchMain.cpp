@@ -11,6 +11,7 @@
 #include "Stages.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 
 #include <algorithm>
 #include <cstdio>
@@ -311,6 +312,8 @@ int main(int argc, char** argv)
     try {
         // For the Qt transfer step: QClipboard reads through the application's connection.
         QGuiApplication application(argc, argv);
+        // As the plain Qt viewer does (bench/viewer/ViewerMain.cpp), so Qt decodes a 48 MP photo.
+        QImageReader::setAllocationLimit(1024);
         return bench::Run(bench::ParseOptions(argc, argv));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "clipview_bench_watch: %s\n", error.what());
