@@ -10,7 +10,8 @@ namespace bench {
 std::vector<Picture> SyntheticPictures(const std::string& folder, bool smoke)
 {
     if (smoke)
-        return {{folder + "/tiny.png", "image/png", "tiny 320x180", true, 320, 180}};
+        return {{folder + "/tiny.png", "image/png", "tiny 320x180", true, 320, 180},
+                {folder + "/tiny.jpg", "image/jpeg", "tiny JPEG 320x180", false, 320, 180}};
     return {{folder + "/screen4k.png", "image/png", "4K screenshot", false, 3840, 2160},
             {folder + "/screen8k.png", "image/png", "8K screenshot", false, 7680, 4320},
             {folder + "/photo8k.png", "image/png", "8K photo", true, 7680, 4320}};

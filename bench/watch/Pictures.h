@@ -18,7 +18,8 @@ struct Picture {
     int height = 0;
 };
 
-// The synthetic pictures in folder; in smoke mode only the tiny one, which is then resized.
+// The synthetic pictures in folder; in smoke mode only the tiny ones, the PNG of which is resized
+// and the JPEG of which checks the paths other types take.
 std::vector<Picture> SyntheticPictures(const std::string& folder, bool smoke);
 // The real pictures corpus.tsv in folder lists, one "file, MIME type, label" line each, tab
 // separated. Throws std::runtime_error when the list is missing or a line is malformed.
