@@ -25,7 +25,7 @@ struct PictureFile {
 
 void WritePng(const std::filesystem::path& path, const PictureFile& picture)
 {
-    const std::filesystem::path partial = path.string() + ".part";
+    const std::filesystem::path partial = path.string() + ".unfinished";
     FILE* file = std::fopen(partial.c_str(), "wb");
     if (file == nullptr)
         throw std::runtime_error("cannot create " + partial.string());
@@ -54,7 +54,7 @@ void WritePng(const std::filesystem::path& path, const PictureFile& picture)
 // ends the program, which suits a tool that writes a few files.
 void WriteJpeg(const std::filesystem::path& path, const PictureFile& picture)
 {
-    const std::filesystem::path partial = path.string() + ".part";
+    const std::filesystem::path partial = path.string() + ".unfinished";
     FILE* file = std::fopen(partial.c_str(), "wb");
     if (file == nullptr)
         throw std::runtime_error("cannot create " + partial.string());
