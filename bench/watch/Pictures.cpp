@@ -22,7 +22,8 @@ std::vector<Picture> CorpusPictures(const std::string& folder)
     const std::string listPath = folder + "/corpus.tsv";
     std::ifstream list(listPath);
     if (!list)
-        throw std::runtime_error("cannot read " + listPath + " (bench/corpus/make-corpus writes it)");
+        throw std::runtime_error("cannot read " + listPath +
+                                 " (bench/corpus/make-corpus writes it)");
     std::vector<Picture> pictures;
     std::string line;
     while (std::getline(list, line)) {

@@ -121,6 +121,7 @@ void MeasureLaunch(Measures& measures, Program& clipview, Program& bare, int rep
                 {Ms(Median(mine)), Ms(Median(theirs)), Times(Ratio(Median(mine), Median(theirs)))});
 }
 
+// In the order of the enum, so a state's number indexes the tables below.
 constexpr MemoryState kStates[] = {MemoryState::Cold, MemoryState::Warm};
 const char* const kStateNames[] = {"cold", "warm"};
 
@@ -156,7 +157,8 @@ PictureRuns RunPicture(Measures& measures, std::vector<Program*> programs, const
                     runs.resize[p].insert(runs.resize[p].end(), session.resizeMs.begin(),
                                           session.resizeMs.end());
                     runs.laterResize[p].insert(runs.laterResize[p].end(),
-                                               session.resizeMs.begin() + 1, session.resizeMs.end());
+                                               session.resizeMs.begin() + 1,
+                                               session.resizeMs.end());
                 }
             }
     return runs;
@@ -194,7 +196,7 @@ StageTimes MedianStages(const std::string& mimeType, int reps)
             Median(qtTransfer), Median(touch), Median(touchHuge)};
 }
 
-// Clipview, plain Qt and the floor side by side, with the ratios, in the unit Ms or Mb.
+// clipview, plain Qt and the floor side by side, with the ratios, in the unit Ms or Mb.
 void SideBySideRow(Results& section, const std::string& label,
                    const std::optional<double> (&values)[3], Cell (*unit)(std::optional<double>))
 {
@@ -235,14 +237,16 @@ int Run(const Options& options)
     std::vector<std::pair<const Picture*, PictureRuns>> allRuns;
     for (const Picture& picture : pictures) {
         ClipboardHolder holder(screen, picture, log);
-        PictureRuns runs = RunPicture(measures, {&clipview, &plain, &floor}, picture, options.reps, resizes);
+        PictureRuns runs =
+            RunPicture(measures, {&clipview, &plain, &floor}, picture, options.reps, resizes);
         const StageTimes times = MedianStages(picture.mimeType, options.reps);
         // The rest is counted against the warm click, as the steps alone start from warm memory.
-        const auto mine = Median(runs.click[1][0]);
+        const auto mine = Median(runs.click[std::size_t(MemoryState::Warm)][0]);
         std::optional<double> rest;
         if (mine)
             rest = *mine - times.transferMs - times.decodeMs - times.scaleMs;
-        stages.Row(picture.label, {Ms(times.transferMs), Ms(times.decodeMs), Ms(times.scaleMs), Ms(rest)});
+        stages.Row(picture.label,
+                   {Ms(times.transferMs), Ms(times.decodeMs), Ms(times.scaleMs), Ms(rest)});
         others.Row(picture.label, {Ms(times.qtTransferMs), Ms(times.qtDecodeMs),
                                    times.inflateMs ? Ms(times.inflateMs) : NotApplicable(),
                                    Ms(times.touchMs), Ms(times.touchHugeMs)});
@@ -262,7 +266,8 @@ int Run(const Options& options)
                 SideBySideRow(results, picture->label, values, Ms);
             }
         }
-    for (auto [name, field] : {std::pair{"VmRSS", &PictureRuns::rss}, std::pair{"VmHWM", &PictureRuns::hwm}}) {
+    for (auto [name, field] :
+         {std::pair{"VmRSS", &PictureRuns::rss}, std::pair{"VmHWM", &PictureRuns::hwm}}) {
         results.Section(std::string(name) + " after the click, median (MB)", kSideBySide);
         for (const auto& [picture, runs] : allRuns) {
             std::optional<double> values[3];
@@ -290,7 +295,8 @@ int Run(const Options& options)
 
     MeasureLaunch(measures, clipview, bare, options.reps, results);
 
-    std::printf("clipview bench: %d rounds after a warm-up, programs alternated, medians and worsts\n"
+    std::printf("clipview bench: %d rounds after a warm-up, programs alternated, medians and "
+                "worsts\n"
                 "cold: the program idle %d s before the click, memory untouched; "
                 "warm: 512 MB touched just before it\n\n%s%s",
                 options.reps, int(coldIdle.count()),
