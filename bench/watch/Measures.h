@@ -23,9 +23,9 @@ struct WindowSize {
     int height;
 };
 
-// What memory a click meets. Cold: the program has sat idle, as after a minute's pause, and
-// the memory it is about to fill was given back to the host. Warm: memory was touched just
-// before the click (WarmFreeMemory), as on a desktop in steady use.
+// What memory a click meets. Cold: nothing touched it for a while before the click, as after a
+// pause, so what the program fills may first have to come back from the host. Warm: memory was
+// touched just before the click (WarmFreeMemory), as on a desktop in steady use.
 enum class MemoryState { Cold, Warm };
 
 struct ClickSession {
