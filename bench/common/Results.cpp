@@ -21,7 +21,7 @@ bool Results::Complete() const
     for (const TableSection& section : sections_)
         for (const TableRow& row : section.rows)
             for (const Cell& cell : row.cells)
-                if (!cell.value)
+                if (cell.applies && !cell.value)
                     return false;
     return true;
 }
@@ -45,7 +45,7 @@ std::string Results::Text() const
                 if (cell.value)
                     std::snprintf(field, sizeof field, "%15.*f", cell.decimals, *cell.value);
                 else
-                    std::snprintf(field, sizeof field, "%15s", "-");
+                    std::snprintf(field, sizeof field, "%15s", cell.applies ? "-" : "n/a");
                 text += field;
             }
             text += '\n';

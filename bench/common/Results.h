@@ -12,14 +12,18 @@ namespace bench {
 struct Cell {
     std::optional<double> value; // nullopt: not measured, or it failed
     int decimals = 0;
+    bool applies = true; // false: the step has no meaning for this row, e.g. inflating a JPEG
 };
+
+// A cell for a step that has no meaning for the row: shown as n/a, never counted as failed.
+inline Cell NotApplicable() { return {std::nullopt, 0, false}; }
 
 class Results {
 public:
     void Section(const std::string& title, const std::vector<std::string>& columns);
     void Row(const std::string& label, const std::vector<Cell>& cells);
 
-    // Whether every cell holds a value: nothing failed or timed out.
+    // Whether every cell that applies holds a value: nothing failed or timed out.
     bool Complete() const;
     std::string Text() const;
     // One line per cell: section, row label, column name, value.

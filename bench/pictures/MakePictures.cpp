@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
-// clipview_bench_pictures: writes the harness's test pictures as PNG into a folder, skipping
-// those already there (same names, same bytes every run).
+// clipview_bench_pictures: writes the harness's test pictures as PNG (and one small JPEG) into a
+// folder, skipping those already there (same names, same bytes every run).
 // Usage: clipview_bench_pictures FOLDER [--smoke]
 #include "PictureRows.h"
 
 #include <png.h>
 
 #include <cstdio>
+// jpeglib.h needs FILE declared first.
+#include <jpeglib.h>
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -22,7 +25,7 @@ struct PictureFile {
 
 void WritePng(const std::filesystem::path& path, const PictureFile& picture)
 {
-    const std::filesystem::path partial = path.string() + ".part";
+    const std::filesystem::path partial = path.string() + ".unfinished";
     FILE* file = std::fopen(partial.c_str(), "wb");
     if (file == nullptr)
         throw std::runtime_error("cannot create " + partial.string());
@@ -47,6 +50,38 @@ void WritePng(const std::filesystem::path& path, const PictureFile& picture)
     std::filesystem::rename(partial, path);
 }
 
+// Quality 90 with subsampled colours, as cameras and editors write; libjpeg's own error handler
+// ends the program, which suits a tool that writes a few files.
+void WriteJpeg(const std::filesystem::path& path, const PictureFile& picture)
+{
+    const std::filesystem::path partial = path.string() + ".unfinished";
+    FILE* file = std::fopen(partial.c_str(), "wb");
+    if (file == nullptr)
+        throw std::runtime_error("cannot create " + partial.string());
+    jpeg_compress_struct jpeg;
+    jpeg_error_mgr errors;
+    jpeg.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&jpeg);
+    jpeg_stdio_dest(&jpeg, file);
+    jpeg.image_width = JDIMENSION(picture.width);
+    jpeg.image_height = JDIMENSION(picture.height);
+    jpeg.input_components = 3;
+    jpeg.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&jpeg);
+    jpeg_set_quality(&jpeg, 90, TRUE);
+    jpeg_start_compress(&jpeg, TRUE);
+    bench::PictureRows rows(picture.kind, picture.width, picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        // libjpeg only reads the row, though its type says otherwise.
+        JSAMPROW row = const_cast<JSAMPLE*>(rows.Row(y).data());
+        jpeg_write_scanlines(&jpeg, &row, 1);
+    }
+    jpeg_finish_compress(&jpeg);
+    jpeg_destroy_compress(&jpeg);
+    std::fclose(file);
+    std::filesystem::rename(partial, path);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,6 +95,7 @@ int main(int argc, char** argv)
     using bench::PictureKind;
     const PictureFile all[] = {
         {"tiny.png", PictureKind::Screenshot, 320, 180},
+        {"tiny.jpg", PictureKind::Photo, 320, 180},
         {"screen4k.png", PictureKind::Screenshot, 3840, 2160},
         {"screen8k.png", PictureKind::Screenshot, 7680, 4320},
         {"photo8k.png", PictureKind::Photo, 7680, 4320},
@@ -67,13 +103,16 @@ int main(int argc, char** argv)
     try {
         std::filesystem::create_directories(folder);
         for (const PictureFile& picture : all) {
-            if (smoke && std::string(picture.name) != "tiny.png")
+            if (smoke && !std::string(picture.name).starts_with("tiny."))
                 continue;
             const std::filesystem::path path = folder / picture.name;
             if (std::filesystem::exists(path))
                 continue;
             std::fprintf(stderr, "writing %s\n", path.c_str());
-            WritePng(path, picture);
+            if (path.extension() == ".jpg")
+                WriteJpeg(path, picture);
+            else
+                WritePng(path, picture);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "clipview_bench_pictures: %s\n", error.what());

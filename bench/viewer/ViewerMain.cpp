@@ -4,6 +4,7 @@
 #include "ViewerWindow.h"
 
 #include <QApplication>
+#include <QImageReader>
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,9 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // Qt refuses pictures over 128 MB by default, and a 48 MP photo takes 183 MB: a viewer meant
+    // for photos lifts the limit to clipview's own, 16384 x 16384 pixels.
+    QImageReader::setAllocationLimit(1024);
     const char* name = argc > 1 ? argv[1] : "";
     bench::ViewerMode mode = bench::ViewerMode::Bare;
     if (std::strcmp(name, "plain") == 0)

@@ -4,8 +4,10 @@
 #include "PngInflate.h"
 #include "SelectionReader.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QPushButton>
 
@@ -61,7 +63,9 @@ void ViewerWindow::ShowPictures()
     update();
 }
 
-// Times its two steps on stderr, for the record; the harness times from outside.
+// Times its two steps on stderr, for the record; the harness times from outside. Reads the
+// picture as whichever type the owner offers; only a PNG is inflated, a JPEG or WebP gives just
+// its size, from its header.
 void ViewerWindow::ReadFloor()
 {
     using Clock = std::chrono::steady_clock;
@@ -70,18 +74,30 @@ void ViewerWindow::ReadFloor()
     clipview::transfer::TransferLimits limits;
     limits.silence = std::chrono::seconds(5);
     limits.total = std::chrono::seconds(60);
-    const auto bytes = reader.Read("image/png", limits);
+    const std::vector<std::string> offered =
+        reader.OfferedAmong({"image/png", "image/jpeg", "image/webp"}, limits);
+    if (offered.empty())
+        return;
+    const auto bytes = reader.Read(offered.front(), limits);
     const auto read = Clock::now();
     if (!bytes)
         return;
-    const InflatedPng inflated = InflatePng(*bytes);
+    QSize pictureSize;
+    if (offered.front() == "image/png") {
+        const InflatedPng inflated = InflatePng(*bytes);
+        pictureSize = QSize(inflated.width, inflated.height);
+    } else {
+        QByteArray view = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->data()),
+                                                  qsizetype(bytes->size()));
+        QBuffer buffer(&view);
+        pictureSize = QImageReader(&buffer).size();
+    }
     const auto done = Clock::now();
-    std::fprintf(stderr, "floor: transfer %.1f ms, inflate %.1f ms\n",
+    std::fprintf(stderr, "floor: transfer %.1f ms, inflate or read the size %.1f ms\n",
                  std::chrono::duration<double, std::milli>(read - start).count(),
                  std::chrono::duration<double, std::milli>(done - read).count());
     // A picture of the size it is drawn at, as if decoded and scaled for free.
-    picture_ = QImage(FitRect(QSize(inflated.width, inflated.height), size()).size(),
-                      QImage::Format_RGB32);
+    picture_ = QImage(FitRect(pictureSize, size()).size(), QImage::Format_RGB32);
     picture_.fill(floorColour_);
 }
 

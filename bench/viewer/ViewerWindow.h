@@ -11,7 +11,8 @@ namespace bench {
 enum class ViewerMode {
     Bare,  // buttons only: what any Qt program costs to start
     Plain, // the straightforward program: QClipboard::image(), drawn scaled to fit
-    Floor, // raw transfer + inflate, then one picture of the fitted size drawn once
+    Floor, // raw transfer + inflate (a PNG) or the header's size (a JPEG or WebP), then one
+           // picture of the fitted size drawn once
 };
 
 class ViewerWindow : public QWidget {

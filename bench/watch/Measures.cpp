@@ -18,8 +18,8 @@ double Milliseconds(Clock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-Measures::Measures(Screen& screen, std::string logPath)
-    : screen_(screen), logPath_(std::move(logPath))
+Measures::Measures(Screen& screen, std::string logPath, Clock::duration coldIdle)
+    : screen_(screen), logPath_(std::move(logPath)), coldIdle_(coldIdle)
 {
 }
 
@@ -95,8 +95,8 @@ std::optional<double> Measures::TimeResize(xcb_window_t window, WindowSize size,
     return Milliseconds(*shown - sent);
 }
 
-ClickSession Measures::Click(const Program& program, int pictureWidth, int pictureHeight,
-                             const std::vector<WindowSize>& resizes)
+ClickSession Measures::Click(const Program& program, MemoryState state, int pictureWidth,
+                             int pictureHeight, const std::vector<WindowSize>& resizes)
 {
     ClickSession session;
     WaitUntilGone(program);
@@ -106,11 +106,15 @@ ClickSession Measures::Click(const Program& program, int pictureWidth, int pictu
         return session;
     }
     std::this_thread::sleep_for(150ms);
-    if (screen_.Pixel(kProbeX, kProbeY) == kProbeColour)
+    if (NearColour(screen_.Pixel(kProbeX, kProbeY), kProbeColour, kProbeTolerance))
         throw std::runtime_error("the probe colour is on screen before the click");
-    WarmFreeMemory();
+    if (state == MemoryState::Warm)
+        WarmFreeMemory();
+    else
+        std::this_thread::sleep_for(coldIdle_);
     const auto clicked = screen_.Click(kButtonMiddleX, kButtonMiddleY);
-    const auto shown = screen_.WaitForPixel(kProbeX, kProbeY, kProbeColour, clicked + 60s);
+    const auto shown =
+        screen_.WaitForPixel(kProbeX, kProbeY, kProbeColour, clicked + 60s, kProbeTolerance);
     if (!shown) {
         std::fprintf(stderr, "%s: no picture within 60 s\n", program.name.c_str());
         return session;

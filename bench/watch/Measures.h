@@ -23,6 +23,11 @@ struct WindowSize {
     int height;
 };
 
+// What memory a click meets. Cold: nothing touched it for a while before the click, as after a
+// pause, so what the program fills may first have to come back from the host. Warm: memory was
+// touched just before the click (WarmFreeMemory), as on a desktop in steady use.
+enum class MemoryState { Cold, Warm };
+
 struct ClickSession {
     std::optional<double> clickMs; // nullopt: the picture never showed
     MemoryUse memory;
@@ -34,22 +39,25 @@ struct ClickSession {
 inline constexpr int kButtonFaceX = 180, kButtonFaceY = 150;
 inline constexpr int kButtonMiddleX = 168 + 361 / 2, kButtonMiddleY = 136 + 73 / 2;
 inline constexpr int kProbeX = 50, kProbeY = 30;
+// JPEG and WebP bring the probe's flat colour back a few levels off in each channel.
+inline constexpr int kProbeTolerance = 8;
 // Off every window, even at the largest resize (the screen is at least 1920 x 1080).
 inline constexpr int kParkX = 1900, kParkY = 1060;
 
 class Measures {
 public:
-    Measures(Screen& screen, std::string logPath);
+    // coldIdle: how long a cold click waits, untouched, before it clicks.
+    Measures(Screen& screen, std::string logPath, Clock::duration coldIdle);
 
     // Starts the program once, waits a second for its window to settle and keeps the colour of
     // its button face, which later starts wait for.
     void LearnButtonColour(Program& program);
     // Milliseconds from the start of the process to its button face on screen.
     std::optional<double> Launch(const Program& program);
-    // Starts the program, clicks "Show pictures" and times it; then reads its memory and times
-    // each resize (to the picture's bottom edge redrawn) when asked.
-    ClickSession Click(const Program& program, int pictureWidth, int pictureHeight,
-                       const std::vector<WindowSize>& resizes);
+    // Starts the program, brings memory to the state, clicks "Show pictures" and times it; then
+    // reads its memory and times each resize (to the picture's bottom edge redrawn) when asked.
+    ClickSession Click(const Program& program, MemoryState state, int pictureWidth,
+                       int pictureHeight, const std::vector<WindowSize>& resizes);
 
 private:
     void WaitUntilGone(const Program& program);
@@ -58,6 +66,7 @@ private:
 
     Screen& screen_;
     std::string logPath_;
+    Clock::duration coldIdle_;
 };
 
 double Milliseconds(Clock::duration duration);

@@ -23,6 +23,14 @@ Reply<T> Own(T* reply)
 
 } // namespace
 
+bool NearColour(std::uint32_t a, std::uint32_t b, int tolerance)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
 Screen::Screen()
 {
     connection_ = xcb_connect(nullptr, nullptr);
@@ -65,10 +73,10 @@ std::uint32_t Screen::Pixel(int x, int y)
 }
 
 std::optional<Clock::time_point> Screen::WaitForPixel(int x, int y, std::uint32_t colour,
-                                                      Clock::time_point deadline)
+                                                      Clock::time_point deadline, int tolerance)
 {
     for (;;) {
-        if (Pixel(x, y) == colour)
+        if (NearColour(Pixel(x, y), colour, tolerance))
             return Clock::now();
         if (Clock::now() > deadline)
             return std::nullopt;

@@ -14,6 +14,9 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
+// Whether two 0xRRGGBB colours differ by at most tolerance in each channel.
+bool NearColour(std::uint32_t a, std::uint32_t b, int tolerance);
+
 class Screen {
 public:
     Screen(); // connects to DISPLAY; throws std::runtime_error when it cannot
@@ -23,10 +26,10 @@ public:
 
     // 0xRRGGBB of one screen pixel.
     std::uint32_t Pixel(int x, int y);
-    // Polls the pixel about every millisecond until it has the colour; the moment it was seen,
-    // or nullopt when the deadline passed first.
+    // Polls the pixel about every millisecond until it has the colour, each channel within
+    // tolerance of it; the moment it was seen, or nullopt when the deadline passed first.
     std::optional<Clock::time_point> WaitForPixel(int x, int y, std::uint32_t colour,
-                                                  Clock::time_point deadline);
+                                                  Clock::time_point deadline, int tolerance = 0);
     // Moves the pointer there, lets the program see it, then presses and releases button 1.
     // Returns the moment the release was sent.
     Clock::time_point Click(int x, int y);

@@ -4,20 +4,24 @@
 // decode, the floor's inflate, and what first touching a picture's worth of memory costs.
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace bench {
 
 struct StageTimes {
     double transferMs = 0; // clipview's SelectionReader, targets and data
-    double inflateMs = 0;  // IDAT gathered and inflated with libdeflate
+    std::optional<double> inflateMs; // IDAT gathered and inflated with libdeflate; PNG only
     double decodeMs = 0;   // clipview's PNG decoder
     double scaleMs = 0;    // clipview's scaler, to the size the window shows
     double qtDecodeMs = 0; // QImage::fromData
-    double qtTransferMs = 0; // QClipboard's mimeData()->data("image/png")
+    double qtTransferMs = 0; // QClipboard's mimeData()->data(type)
     double touchMs = 0;      // a zeroed block of 4 bytes a pixel, as new[] gives it
     double touchHugeMs = 0;  // the same block in huge pages
 };
 
-// One pass over the steps for a window area of this size. Needs a QGuiApplication.
-StageTimes TimeStages(int areaWidth, int areaHeight);
+// One pass over the steps on the clipboard's picture of this MIME type, for a window area of
+// this size. Needs a QGuiApplication.
+StageTimes TimeStages(const std::string& mimeType, int areaWidth, int areaHeight);
 
 } // namespace bench

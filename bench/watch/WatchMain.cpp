@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
 // clipview_bench_watch: times clipview against plain Qt programs on the X server named by
-// DISPLAY, alternating the programs round by round after one warm-up round, and prints one table
-// of medians and ratios.
+// DISPLAY, alternating the programs round by round after one warm-up round, each click once with
+// cold memory and once with warm, and prints one table of medians, worsts and ratios.
 // Usage: clipview_bench_watch --clipview PATH --viewer PATH --pictures DIR --log FILE
-//                             [--reps N] [--smoke] [--tsv FILE]
+//                             [--corpus DIR] [--reps N] [--smoke] [--tsv FILE]
 #include "Measures.h"
 #include "PictureRows.h"
+#include "Pictures.h"
 #include "Results.h"
 #include "Stages.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -22,12 +25,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Picture {
-    std::string file;
-    std::string label;
-    int width;
-    int height;
-};
+// A cold click waits this long untouched: these machines give freed memory back to their host
+// within a few seconds (see WarmFreeMemory), and a minute's wait each would take hours a run.
+constexpr auto kColdIdle = 5s;
 
 struct Options {
     std::map<std::string, std::string> paths;
@@ -72,17 +72,19 @@ std::vector<WindowSize> ResizeSeries(int count)
     return sizes;
 }
 
-// Holds the clipboard with xclip, the way a user's screenshot tool leaves it.
+// Holds the clipboard with xclip, the way a user's screenshot tool leaves it, offering the
+// picture as its own type only.
 class ClipboardHolder {
 public:
-    ClipboardHolder(Screen& screen, const std::string& file, const std::string& log)
-        : owner_({"xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i", file}, log),
+    ClipboardHolder(Screen& screen, const Picture& picture, const std::string& log)
+        : owner_({"xclip", "-quiet", "-selection", "clipboard", "-t", picture.mimeType, "-i",
+                  picture.path}, log),
           screen_(screen)
     {
         const auto deadline = Clock::now() + 30s;
         while (!screen_.ClipboardOwned())
             if (Clock::now() > deadline || !owner_.Running())
-                throw std::runtime_error("xclip did not take the clipboard for " + file);
+                throw std::runtime_error("xclip did not take the clipboard for " + picture.path);
             else
                 std::this_thread::sleep_for(10ms);
     }
@@ -119,9 +121,13 @@ void MeasureLaunch(Measures& measures, Program& clipview, Program& bare, int rep
                 {Ms(Median(mine)), Ms(Median(theirs)), Times(Ratio(Median(mine), Median(theirs)))});
 }
 
+// In the order of the enum, so a state's number indexes the tables below.
+constexpr MemoryState kStates[] = {MemoryState::Cold, MemoryState::Warm};
+const char* const kStateNames[] = {"cold", "warm"};
+
 struct PictureRuns {
-    std::vector<std::optional<double>> click[3];
-    std::vector<double> rss[3], hwm[3];
+    std::vector<std::optional<double>> click[2][3]; // by memory state, then program
+    std::vector<double> rss[3], hwm[3];             // by program, both states together
     std::vector<std::optional<double>> resize[2];
     // The same without each session's first resize, where clipview builds its halved copies.
     std::vector<std::optional<double>> laterResize[2];
@@ -132,25 +138,29 @@ PictureRuns RunPicture(Measures& measures, std::vector<Program*> programs, const
 {
     PictureRuns runs;
     for (int round = 0; round <= reps; ++round)
-        for (std::size_t p = 0; p < programs.size(); ++p) {
-            const bool resizing = p < 2 && !resizes.empty();
-            ClickSession session = measures.Click(*programs[p], picture.width, picture.height,
-                                                  resizing ? resizes : std::vector<WindowSize>{});
-            std::fprintf(stderr, "  %-8s %-14s round %d: %s ms\n", programs[p]->name.c_str(),
-                         picture.label.c_str(), round,
-                         session.clickMs ? std::to_string(int(*session.clickMs)).c_str() : "-");
-            if (round == 0)
-                continue;
-            runs.click[p].push_back(session.clickMs);
-            runs.rss[p].push_back(session.memory.rssMb);
-            runs.hwm[p].push_back(session.memory.hwmMb);
-            if (resizing && !session.resizeMs.empty()) {
-                runs.resize[p].insert(runs.resize[p].end(), session.resizeMs.begin(),
-                                      session.resizeMs.end());
-                runs.laterResize[p].insert(runs.laterResize[p].end(), session.resizeMs.begin() + 1,
-                                           session.resizeMs.end());
+        for (std::size_t s = 0; s < std::size(kStates); ++s)
+            for (std::size_t p = 0; p < programs.size(); ++p) {
+                // Resizes follow the warm clicks only: they time repaints, not a first touch.
+                const bool resizing = p < 2 && picture.resized && kStates[s] == MemoryState::Warm;
+                ClickSession session =
+                    measures.Click(*programs[p], kStates[s], picture.width, picture.height,
+                                   resizing ? resizes : std::vector<WindowSize>{});
+                std::fprintf(stderr, "  %-8s %-28s %s round %d: %s ms\n", programs[p]->name.c_str(),
+                             picture.label.c_str(), kStateNames[s], round,
+                             session.clickMs ? std::to_string(int(*session.clickMs)).c_str() : "-");
+                if (round == 0)
+                    continue;
+                runs.click[s][p].push_back(session.clickMs);
+                runs.rss[p].push_back(session.memory.rssMb);
+                runs.hwm[p].push_back(session.memory.hwmMb);
+                if (resizing && !session.resizeMs.empty()) {
+                    runs.resize[p].insert(runs.resize[p].end(), session.resizeMs.begin(),
+                                          session.resizeMs.end());
+                    runs.laterResize[p].insert(runs.laterResize[p].end(),
+                                               session.resizeMs.begin() + 1,
+                                               session.resizeMs.end());
+                }
             }
-        }
     return runs;
 }
 
@@ -165,11 +175,12 @@ std::optional<double> Worst(const std::vector<std::optional<double>>& values)
     return worst;
 }
 
-StageTimes MedianStages(int reps)
+StageTimes MedianStages(const std::string& mimeType, int reps)
 {
-    std::vector<double> transfer, inflate, decode, scale, qtDecode, qtTransfer, touch, touchHuge;
+    std::vector<double> transfer, decode, scale, qtDecode, qtTransfer, touch, touchHuge;
+    std::vector<std::optional<double>> inflate;
     for (int round = 0; round <= reps; ++round) {
-        const StageTimes times = TimeStages(700, 497);
+        const StageTimes times = TimeStages(mimeType, 700, 497);
         if (round == 0)
             continue;
         transfer.push_back(times.transferMs);
@@ -185,11 +196,24 @@ StageTimes MedianStages(int reps)
             Median(qtTransfer), Median(touch), Median(touchHuge)};
 }
 
+// clipview, plain Qt and the floor side by side, with the ratios, in the unit Ms or Mb.
+void SideBySideRow(Results& section, const std::string& label,
+                   const std::optional<double> (&values)[3], Cell (*unit)(std::optional<double>))
+{
+    section.Row(label, {unit(values[0]), unit(values[1]), unit(values[2]),
+                        Times(Ratio(values[0], values[1])), Times(Ratio(values[0], values[2]))});
+}
+
+const std::vector<std::string> kSideBySide = {"clipview", "plain Qt", "floor", "clipview/Qt",
+                                              "clipview/floor"};
+
 int Run(const Options& options)
 {
     Screen screen;
     const std::string& log = options.paths.at("log");
-    Measures measures(screen, log);
+    // The smoke run checks that the harness works, not what memory costs: it does not wait.
+    const std::chrono::seconds coldIdle = options.smoke ? 0s : kColdIdle;
+    Measures measures(screen, log, coldIdle);
     const std::string viewer = options.paths.at("viewer");
     char probe[16];
     std::snprintf(probe, sizeof probe, "%06X", kProbeColour);
@@ -200,53 +224,64 @@ int Run(const Options& options)
     for (Program* program : {&clipview, &plain, &floor, &bare})
         measures.LearnButtonColour(*program);
 
-    const std::string folder = options.paths.at("pictures") + "/";
-    std::vector<Picture> pictures = {{"screen4k.png", "4K screenshot", 3840, 2160},
-                                     {"screen8k.png", "8K screenshot", 7680, 4320},
-                                     {"photo8k.png", "8K photo", 7680, 4320}};
-    if (options.smoke)
-        pictures = {{"tiny.png", "tiny 320x180", 320, 180}};
+    std::vector<Picture> pictures = SyntheticPictures(options.paths.at("pictures"), options.smoke);
+    if (options.paths.contains("corpus"))
+        for (Picture& picture : CorpusPictures(options.paths.at("corpus")))
+            pictures.push_back(std::move(picture));
     const std::vector<WindowSize> resizes = ResizeSeries(options.smoke ? 3 : 20);
 
-    Results results;
     Results stages, others;
     stages.Section("clipview's steps alone (ms)", {"transfer", "decode", "scale", "rest"});
     others.Section("the same steps done otherwise, first touch (ms)",
                    {"Qt transfer", "Qt decode", "libdeflate", "small pages", "huge pages"});
-    results.Section("click to picture on screen (ms)",
-                    {"clipview", "plain Qt", "floor", "clipview/Qt", "clipview/floor"});
-    PictureRuns last;
+    std::vector<std::pair<const Picture*, PictureRuns>> allRuns;
     for (const Picture& picture : pictures) {
-        ClipboardHolder holder(screen, folder + picture.file, log);
-        const bool lastPicture = &picture == &pictures.back();
-        PictureRuns runs = RunPicture(measures, {&clipview, &plain, &floor}, picture,
-                                      options.reps, lastPicture ? resizes : std::vector<WindowSize>{});
-        const auto mine = Median(runs.click[0]);
-        results.Row(picture.label, {Ms(mine), Ms(Median(runs.click[1])), Ms(Median(runs.click[2])),
-                                    Times(Ratio(mine, Median(runs.click[1]))),
-                                    Times(Ratio(mine, Median(runs.click[2])))});
-        const StageTimes times = MedianStages(options.reps);
+        ClipboardHolder holder(screen, picture, log);
+        PictureRuns runs =
+            RunPicture(measures, {&clipview, &plain, &floor}, picture, options.reps, resizes);
+        const StageTimes times = MedianStages(picture.mimeType, options.reps);
+        // The rest is counted against the warm click, as the steps alone start from warm memory.
+        const auto mine = Median(runs.click[std::size_t(MemoryState::Warm)][0]);
         std::optional<double> rest;
         if (mine)
             rest = *mine - times.transferMs - times.decodeMs - times.scaleMs;
-        stages.Row(picture.label, {Ms(times.transferMs), Ms(times.decodeMs), Ms(times.scaleMs), Ms(rest)});
-        others.Row(picture.label, {Ms(times.qtTransferMs), Ms(times.qtDecodeMs), Ms(times.inflateMs),
+        stages.Row(picture.label,
+                   {Ms(times.transferMs), Ms(times.decodeMs), Ms(times.scaleMs), Ms(rest)});
+        others.Row(picture.label, {Ms(times.qtTransferMs), Ms(times.qtDecodeMs),
+                                   times.inflateMs ? Ms(times.inflateMs) : NotApplicable(),
                                    Ms(times.touchMs), Ms(times.touchHugeMs)});
-        if (lastPicture)
-            last = std::move(runs);
+        allRuns.emplace_back(&picture, std::move(runs));
     }
 
-    const std::string& shown = pictures.back().label;
-    results.Section("memory after showing the " + shown + " (MB)",
-                    {"clipview", "plain Qt", "floor", "clipview/Qt", "clipview/floor"});
-    for (auto [label, field] : {std::pair{"VmRSS", &PictureRuns::rss}, std::pair{"VmHWM", &PictureRuns::hwm}}) {
-        const double values[3] = {Median((last.*field)[0]), Median((last.*field)[1]),
-                                  Median((last.*field)[2])};
-        results.Row(label, {Mb(values[0]), Mb(values[1]), Mb(values[2]),
-                            Times(Ratio(values[0], values[1])), Times(Ratio(values[0], values[2]))});
+    Results results;
+    for (std::size_t s = 0; s < std::size(kStates); ++s)
+        for (const bool worst : {false, true}) {
+            results.Section(std::string("click to picture on screen, ") + kStateNames[s] + ", " +
+                                (worst ? "worst" : "median") + " (ms)",
+                            kSideBySide);
+            for (const auto& [picture, runs] : allRuns) {
+                std::optional<double> values[3];
+                for (int p = 0; p < 3; ++p)
+                    values[p] = worst ? Worst(runs.click[s][p]) : Median(runs.click[s][p]);
+                SideBySideRow(results, picture->label, values, Ms);
+            }
+        }
+    for (auto [name, field] :
+         {std::pair{"VmRSS", &PictureRuns::rss}, std::pair{"VmHWM", &PictureRuns::hwm}}) {
+        results.Section(std::string(name) + " after the click, median (MB)", kSideBySide);
+        for (const auto& [picture, runs] : allRuns) {
+            std::optional<double> values[3];
+            for (int p = 0; p < 3; ++p)
+                values[p] = Median((runs.*field)[p]);
+            SideBySideRow(results, picture->label, values, Mb);
+        }
     }
 
-    results.Section("resize with the " + shown + " (ms)", {"clipview", "plain Qt", "clipview/Qt"});
+    const auto resized = std::find_if(allRuns.begin(), allRuns.end(),
+                                      [](const auto& entry) { return entry.first->resized; });
+    const PictureRuns& last = resized->second;
+    results.Section("resize with the " + resized->first->label + " (ms)",
+                    {"clipview", "plain Qt", "clipview/Qt"});
     const auto medianResize = std::pair{Median(last.resize[0]), Median(last.resize[1])};
     const auto worstResize = std::pair{Worst(last.resize[0]), Worst(last.resize[1])};
     results.Row("repaint, median of " + std::to_string(last.resize[0].size()),
@@ -260,9 +295,13 @@ int Run(const Options& options)
 
     MeasureLaunch(measures, clipview, bare, options.reps, results);
 
-    std::printf("clipview bench: %d rounds after a warm-up, programs alternated, medians\n\n%s%s",
-                options.reps, results.Text().c_str(), (stages.Text() + others.Text()).c_str());
-    std::printf("rest = clipview's click to picture less transfer, decode and scale: events, "
+    std::printf("clipview bench: %d rounds after a warm-up, programs alternated, medians and "
+                "worsts\n"
+                "cold: the program idle %d s before the click, memory untouched; "
+                "warm: 512 MB touched just before it\n\n%s%s",
+                options.reps, int(coldIdle.count()),
+                results.Text().c_str(), (stages.Text() + others.Text()).c_str());
+    std::printf("rest = clipview's warm click to picture less transfer, decode and scale: events, "
                 "drawing and waiting.\n");
     if (!options.tsv.empty())
         std::ofstream(options.tsv) << results.Tsv() << stages.Tsv() << others.Tsv();
@@ -279,6 +318,8 @@ int main(int argc, char** argv)
     try {
         // For the Qt transfer step: QClipboard reads through the application's connection.
         QGuiApplication application(argc, argv);
+        // As the plain Qt viewer does (bench/viewer/ViewerMain.cpp), so Qt decodes a 48 MP photo.
+        QImageReader::setAllocationLimit(1024);
         return bench::Run(bench::ParseOptions(argc, argv));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "clipview_bench_watch: %s\n", error.what());

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#include "Pictures.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace bench {
+
+std::vector<Picture> SyntheticPictures(const std::string& folder, bool smoke)
+{
+    if (smoke)
+        return {{folder + "/tiny.png", "image/png", "tiny 320x180", true, 320, 180},
+                {folder + "/tiny.jpg", "image/jpeg", "tiny JPEG 320x180", false, 320, 180}};
+    return {{folder + "/screen4k.png", "image/png", "4K screenshot", false, 3840, 2160},
+            {folder + "/screen8k.png", "image/png", "8K screenshot", false, 7680, 4320},
+            {folder + "/photo8k.png", "image/png", "8K photo", true, 7680, 4320}};
+}
+
+std::vector<Picture> CorpusPictures(const std::string& folder)
+{
+    const std::string listPath = folder + "/corpus.tsv";
+    std::ifstream list(listPath);
+    if (!list)
+        throw std::runtime_error("cannot read " + listPath +
+                                 " (bench/corpus/make-corpus writes it)");
+    std::vector<Picture> pictures;
+    std::string line;
+    while (std::getline(list, line)) {
+        std::istringstream fields(line);
+        Picture picture;
+        std::string file;
+        if (!std::getline(fields, file, '\t') || !std::getline(fields, picture.mimeType, '\t') ||
+            !std::getline(fields, picture.label) || !picture.mimeType.starts_with("image/"))
+            throw std::runtime_error("malformed line in " + listPath + ": " + line);
+        picture.path = folder + "/" + file;
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
+} // namespace bench

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// The pictures the watcher times: the synthetic ones clipview_bench_pictures writes, and the real
+// ones bench/corpus/make-corpus writes and lists in its corpus.tsv.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Picture {
+    std::string path;
+    std::string mimeType; // what the clipboard owner offers it as
+    std::string label;
+    // The one the resize series runs on: a synthetic picture, whose edge band and size it needs.
+    bool resized = false;
+    int width = 0;
+    int height = 0;
+};
+
+// The synthetic pictures in folder; in smoke mode only the tiny ones, the PNG of which is resized
+// and the JPEG of which checks the paths other types take.
+std::vector<Picture> SyntheticPictures(const std::string& folder, bool smoke);
+// The real pictures corpus.tsv in folder lists, one "file, MIME type, label" line each, tab
+// separated. Throws std::runtime_error when the list is missing or a line is malformed.
+std::vector<Picture> CorpusPictures(const std::string& folder);
+
+} // namespace bench
