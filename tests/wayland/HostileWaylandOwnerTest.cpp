@@ -68,10 +68,10 @@ TEST_P(HostileOwnerOnWeston, GetsTheMessageAndKeepsThePicture)
     systemtest::MakeQuadrantPicture(picture, pictureSize);
     const QRect expected = ExpectedPlace(start.client, pictureSize);
     {
-        FocusProgram(compositor, start.client);
-        ChildProcess owner(WlCopyCommand(picture), scratch / "good-owner", compositor.ClientEnvironment());
-        ASSERT_TRUE(WaitForOffer(compositor, "image/png"));
-        FocusProgram(compositor, start.client);
+        ASSERT_TRUE(FocusProgram(compositor, start.client, program));
+        ChildProcess owner(WlCopyCommand(picture), scratch / "good-owner", OwnerEnvironment(compositor));
+        ASSERT_TRUE(WaitForSelectionTaken(owner));
+        ASSERT_TRUE(FocusProgram(compositor, start.client, program));
         compositor.Click(start.client.topLeft() + kShowButton.center());
         compositor.ParkPointer();
         const QImage shown = compositor.WaitForShot(
@@ -79,13 +79,13 @@ TEST_P(HostileOwnerOnWeston, GetsTheMessageAndKeepsThePicture)
         ASSERT_EQ(BoundingBox(shown, start.client, IsPictureColour), expected) << "the good picture first";
     }
 
-    EnvironmentChanges ownerEnvironment = compositor.ClientEnvironment();
+    EnvironmentChanges ownerEnvironment = OwnerEnvironment(compositor);
     const std::filesystem::path hostileBin = WriteHostileCat(scratch, GetParam());
     ownerEnvironment["PATH"] = hostileBin.string() + ":/usr/bin:/bin";
-    FocusProgram(compositor, start.client);
+    ASSERT_TRUE(FocusProgram(compositor, start.client, program));
     ChildProcess owner(WlCopyCommand(picture), scratch / "hostile-owner", ownerEnvironment);
-    ASSERT_TRUE(WaitForOffer(compositor, "image/png"));
-    FocusProgram(compositor, start.client);
+    ASSERT_TRUE(WaitForSelectionTaken(owner));
+    ASSERT_TRUE(FocusProgram(compositor, start.client, program));
     compositor.Click(start.client.topLeft() + kShowButton.center());
     compositor.ParkPointer();
 

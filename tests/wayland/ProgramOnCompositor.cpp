@@ -10,6 +10,8 @@
 #include "ScreenSearch.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <regex>
 #include <thread>
 
@@ -39,20 +41,54 @@ Started WaitForMainWindow(const CompositorSession& compositor)
     return {origin ? QRect(*origin, kClientSize) : QRect(), shot};
 }
 
-void FocusProgram(const CompositorSession& compositor, QRect client)
-{
-    compositor.Click(client.bottomLeft() + QPoint(20, -20));
-}
+namespace {
 
-bool WaitForOffer(const CompositorSession& compositor, const std::string& type)
+// Waits until the condition holds for the text a function returns, polling it.
+bool WaitForText(const std::function<std::string()>& text, const std::function<bool(const std::string&)>& condition)
 {
     const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (compositor.RunClient({"/usr/bin/wl-paste", "--list-types"}).output.find(type) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(200ms);
+    while (!condition(text())) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
     }
-    return false;
+    return true;
+}
+
+std::ptrdiff_t CountMatches(const std::string& text, const std::regex& pattern)
+{
+    return std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator());
+}
+
+} // namespace
+
+bool FocusProgram(const CompositorSession& compositor, QRect client, const ChildProcess& program)
+{
+    // A click is a press and a release.
+    const std::regex button(R"(wl_pointer@\d+\.button\()");
+    const std::ptrdiff_t before = CountMatches(program.Errors(), button);
+    compositor.Click(client.bottomLeft() + QPoint(20, -20));
+    return WaitForText([&] { return program.Errors(); },
+                       [&](const std::string& log) { return CountMatches(log, button) >= before + 2; });
+}
+
+EnvironmentChanges OwnerEnvironment(const CompositorSession& compositor)
+{
+    EnvironmentChanges environment = compositor.ClientEnvironment();
+    environment["WAYLAND_DEBUG"] = "1";
+    return environment;
+}
+
+bool WaitForSelectionTaken(const ChildProcess& owner)
+{
+    // wl-copy follows its request with a round trip; the answer comes once the compositor has
+    // handled the request, and a refused one is cancelled before it.
+    const std::regex taken(R"(-> \S+@\d+\.set_selection\([^]*?(\.cancelled\(|wl_callback@\d+\.done\())");
+    std::smatch match;
+    const bool answered = WaitForText([&] { return owner.Errors(); }, [&](const std::string& log) {
+        return std::regex_search(log, match, taken);
+    });
+    return answered && match[1] != ".cancelled(";
 }
 
 std::vector<std::string> WlCopyCommand(const std::filesystem::path& picture)

@@ -23,11 +23,19 @@ struct Started {
 // Waits until the main window with both buttons is on the screen and the screen has settled.
 Started WaitForMainWindow(const CompositorSession& compositor);
 
-// A Wayland client receives the selection only while it has the keyboard focus, and wl-copy and
-// wl-paste take the focus for a moment themselves: a click on an empty part gives it back.
-void FocusProgram(const CompositorSession& compositor, QRect client);
+// A Wayland client receives the selection only while it has the keyboard focus, and wl-copy takes
+// the focus for a moment itself: a click on an empty part gives it back. Returns once the program
+// has had the click, so the compositor has handled it, and any change of focus it brings, before
+// the test goes on; false when the click never reached the program.
+bool FocusProgram(const CompositorSession& compositor, QRect client, const ChildProcess& program);
 
-bool WaitForOffer(const CompositorSession& compositor, const std::string& type);
+// The environment for wl-copy: the compositor's, with its protocol log on.
+EnvironmentChanges OwnerEnvironment(const CompositorSession& compositor);
+// Waits until the compositor has taken the selection of the owner, started with OwnerEnvironment;
+// false when it refused it. Nothing else may take the focus meanwhile: the compositor refuses a
+// request it handles after the owner lost the focus, which a click, or a wl-paste polling for
+// the offer, can bring about.
+bool WaitForSelectionTaken(const ChildProcess& owner);
 
 // wl-copy owning the file as image/png. It sends through whatever `cat` it finds on its PATH, so
 // a folder put first there can make it a hostile owner.

@@ -76,10 +76,10 @@ TEST_P(WaylandClipboardOn, ShowsPngFromWlCopyScaledToFitAtTopLeft)
     const QSize pictureSize(300, 170);
     const std::filesystem::path picture = scratch / "quadrants.png";
     systemtest::MakeQuadrantPicture(picture, pictureSize);
-    FocusProgram(compositor, start.client);
-    ChildProcess owner(WlCopyCommand(picture), scratch / "wl-copy", compositor.ClientEnvironment());
-    ASSERT_TRUE(WaitForOffer(compositor, "image/png")) << "wl-copy never offered the picture: " << owner.Errors();
-    FocusProgram(compositor, start.client);
+    ASSERT_TRUE(FocusProgram(compositor, start.client, program)) << "the click never reached the program";
+    ChildProcess owner(WlCopyCommand(picture), scratch / "wl-copy", OwnerEnvironment(compositor));
+    ASSERT_TRUE(WaitForSelectionTaken(owner)) << "the compositor never took wl-copy's selection";
+    ASSERT_TRUE(FocusProgram(compositor, start.client, program)) << "the click never reached the program";
     compositor.Click(start.client.topLeft() + kShowButton.center());
     compositor.ParkPointer();
 
