@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <iterator>
 #include <regex>
 #include <thread>
 
@@ -55,21 +54,24 @@ bool WaitForText(const std::function<std::string()>& text, const std::function<b
     return true;
 }
 
-std::ptrdiff_t CountMatches(const std::string& text, const std::regex& pattern)
+std::size_t CountOf(const std::string& text, const std::string& part)
 {
-    return std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator());
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
 }
 
 } // namespace
 
 bool FocusProgram(const CompositorSession& compositor, QRect client, const ChildProcess& program)
 {
-    // A click is a press and a release.
-    const std::regex button(R"(wl_pointer@\d+\.button\()");
-    const std::ptrdiff_t before = CountMatches(program.Errors(), button);
+    // A click is a press and a release; pointer buttons are the only buttons the program hears of.
+    const std::string button = ".button(";
+    const std::size_t before = CountOf(program.Errors(), button);
     compositor.Click(client.bottomLeft() + QPoint(20, -20));
     return WaitForText([&] { return program.Errors(); },
-                       [&](const std::string& log) { return CountMatches(log, button) >= before + 2; });
+                       [&](const std::string& log) { return CountOf(log, button) >= before + 2; });
 }
 
 EnvironmentChanges OwnerEnvironment(const CompositorSession& compositor)
@@ -83,12 +85,20 @@ bool WaitForSelectionTaken(const ChildProcess& owner)
 {
     // wl-copy follows its request with a round trip; the answer comes once the compositor has
     // handled the request, and a refused one is cancelled before it.
-    const std::regex taken(R"(-> \S+@\d+\.set_selection\([^]*?(\.cancelled\(|wl_callback@\d+\.done\())");
-    std::smatch match;
+    const std::regex answer(R"(wl_callback@\d+\.done\()");
+    bool refused = false;
     const bool answered = WaitForText([&] { return owner.Errors(); }, [&](const std::string& log) {
-        return std::regex_search(log, match, taken);
+        const std::size_t request = log.find(".set_selection(");
+        if (request == std::string::npos)
+            return false;
+        const std::string after = log.substr(request);
+        std::smatch done;
+        const bool hasAnswer = std::regex_search(after, done, answer);
+        const std::size_t cancelled = after.find(".cancelled(");
+        refused = cancelled != std::string::npos && (!hasAnswer || cancelled < std::size_t(done.position(0)));
+        return hasAnswer || refused;
     });
-    return answered && match[1] != ".cancelled(";
+    return answered && !refused;
 }
 
 std::vector<std::string> WlCopyCommand(const std::filesystem::path& picture)
