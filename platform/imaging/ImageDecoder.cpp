@@ -7,6 +7,7 @@
 #include "JpegDecoder.h"
 #include "PngDecoder.h"
 #include "QtImageDecoder.h"
+#include "WebpDecoder.h"
 
 #include <algorithm>
 #include <bit>
@@ -33,7 +34,9 @@ PixelBuffer DecodeByType(std::string_view mimeType, std::span<Byte> bytes)
         return DecodeBmp(bytes);
     if (SameType(mimeType, "image/jpeg"))
         return DecodeJpeg(bytes);
-    for (const char* format : {"tiff", "gif", "webp"})
+    if (SameType(mimeType, "image/webp"))
+        return DecodeWebp(bytes);
+    for (const char* format : {"tiff", "gif"})
         if (SameType(mimeType, std::string("image/") + format))
             return DecodeWithQt(format, bytes);
     throw EInvalidGraphic("the type is not a picture type this program reads");

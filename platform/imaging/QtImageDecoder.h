@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Decodes the image types this program has no reader of its own for (TIFF, GIF, WebP) through
+// Decodes the image types this program has no reader of its own for (TIFF, GIF, animated WebP) through
 // Qt's image plugins, checking the size before any pixel memory is taken.
 #pragma once
 

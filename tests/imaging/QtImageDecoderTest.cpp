@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// TIFF, WebP and GIF decode through Qt to straight pixels.
+// TIFF and GIF decode through Qt, WebP through libwebp, all to straight pixels.
 #include "GifWriter.h"
 #include "ImageDecoder.h"
 #include "QtWriter.h"

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+// WebP decodes to exactly the pixels Qt's reader gives: still pictures, lossy and lossless, and
+// an animation's first frame.
+#include "ImageDecoder.h"
+#include "QtWriter.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+// Soft gradients under a band of partial transparency, as a photo with a shadow would be.
+std::vector<std::uint32_t> Gradient(int width, int height)
+{
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t alpha = y < height / 3 ? 255u - std::uint32_t(x * 200 / width) : 255u;
+            pixels.push_back(alpha << 24 | std::uint32_t(x * 255 / width) << 16 | std::uint32_t(y * 255 / height) << 8 |
+                             std::uint32_t((x + y) % 256));
+        }
+    return pixels;
+}
+
+QImage ReadWithQt(const std::vector<std::uint8_t>& bytes)
+{
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "webp");
+    return reader.read().convertToFormat(QImage::Format_ARGB32);
+}
+
+void ExpectSamePixels(const std::vector<std::uint8_t>& bytes, const char* what)
+{
+    const QImage expected = ReadWithQt(bytes);
+    ASSERT_FALSE(expected.isNull()) << what;
+    const clipview::PixelBuffer pixels = clipview::DecodeImage("image/webp", bytes);
+    ASSERT_EQ(pixels.Width(), expected.width()) << what;
+    ASSERT_EQ(pixels.Height(), expected.height()) << what;
+    for (int y = 0; y < pixels.Height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(expected.constScanLine(y));
+        ASSERT_TRUE(std::equal(row, row + pixels.Width(), pixels.Row(y))) << what << ": row " << y << " differs";
+    }
+}
+
+void Put24(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift : {0, 8, 16})
+        out.push_back(std::uint8_t(value >> shift));
+}
+
+void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::vector<std::uint8_t>& payload)
+{
+    out.insert(out.end(), type.begin(), type.end());
+    Put24(out, std::uint32_t(payload.size()));
+    out.push_back(0);
+    out.insert(out.end(), payload.begin(), payload.end());
+    if (payload.size() % 2 != 0)
+        out.push_back(0);
+}
+
+// The whole VP8L chunk, header included, of a still lossless WebP.
+std::vector<std::uint8_t> LosslessChunk(const std::vector<std::uint8_t>& still)
+{
+    for (std::size_t at = 12; at + 8 <= still.size();) {
+        const std::size_t size = still[at + 4] | still[at + 5] << 8 | still[at + 6] << 16 | std::size_t(still[at + 7]) << 24;
+        const std::size_t end = at + 8 + size + size % 2;
+        if (std::string_view(reinterpret_cast<const char*>(still.data() + at), 4) == "VP8L")
+            return {still.begin() + std::ptrdiff_t(at), still.begin() + std::ptrdiff_t(std::min(end, still.size()))};
+        at = end;
+    }
+    return {};
+}
+
+// An animation of the given frames, each width x height at the canvas's corner, none blended.
+std::vector<std::uint8_t> Animation(int width, int height, const std::vector<std::vector<std::uint8_t>>& frames)
+{
+    std::vector<std::uint8_t> chunks;
+    std::vector<std::uint8_t> header = {0x02 | 0x10, 0, 0, 0}; // animation, alpha
+    Put24(header, std::uint32_t(width - 1));
+    Put24(header, std::uint32_t(height - 1));
+    PutChunk(chunks, "VP8X", header);
+    PutChunk(chunks, "ANIM", {0, 0, 0, 0, 0, 0});
+    for (const std::vector<std::uint8_t>& frame : frames) {
+        std::vector<std::uint8_t> payload;
+        Put24(payload, 0);
+        Put24(payload, 0);
+        Put24(payload, std::uint32_t(width - 1));
+        Put24(payload, std::uint32_t(height - 1));
+        Put24(payload, 100);
+        payload.push_back(0x02); // replace, do not blend
+        const std::vector<std::uint8_t> image = LosslessChunk(frame);
+        payload.insert(payload.end(), image.begin(), image.end());
+        PutChunk(chunks, "ANMF", payload);
+    }
+    std::vector<std::uint8_t> file = {'R', 'I', 'F', 'F'};
+    const std::uint32_t riffSize = std::uint32_t(4 + chunks.size());
+    for (int shift : {0, 8, 16, 24})
+        file.push_back(std::uint8_t(riffSize >> shift));
+    file.insert(file.end(), {'W', 'E', 'B', 'P'});
+    file.insert(file.end(), chunks.begin(), chunks.end());
+    return file;
+}
+
+TEST(WebpDecodeTest, StillPicturesMatchQtsReader)
+{
+    constexpr int kWidth = 67, kHeight = 45;
+    ExpectSamePixels(WriteWithQt("webp", kWidth, kHeight, Gradient(kWidth, kHeight), 60), "lossy");
+    ExpectSamePixels(WriteWithQt("webp", kWidth, kHeight, Gradient(kWidth, kHeight), 100), "lossless");
+}
+
+TEST(WebpDecodeTest, AnimationShowsItsFirstFrame)
+{
+    const std::vector<std::uint32_t> red(12, 0xFFFF0000), green(12, 0xFF00FF00);
+    const std::vector<std::uint8_t> animation =
+        Animation(4, 3, {WriteWithQt("webp", 4, 3, red, 100), WriteWithQt("webp", 4, 3, green, 100)});
+    const clipview::PixelBuffer pixels = clipview::DecodeImage("image/webp", animation);
+    ASSERT_EQ(pixels.Width(), 4);
+    ASSERT_EQ(pixels.Height(), 3);
+    EXPECT_TRUE(std::all_of(pixels.Data(), pixels.Data() + 12, [](std::uint32_t pixel) { return pixel == 0xFFFF0000; }));
+}
+
+} // namespace
