@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Decodes JPEG data with libjpeg straight into BGRA rows, which read as 0xAARRGGBB words.
+// Decodes JPEG data with libjpeg straight into the picture's rows: R G B bytes, since a JPEG is
+// opaque and a quarter fewer bytes of fresh memory is a quarter less to fault in; CMYK into
+// 32-bit rows, converted in place to 0xAARRGGBB words.
 #include "JpegDecoder.h"
 
 #include "Exception.h"
 
-#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -13,8 +14,6 @@
 namespace clipview {
 
 namespace {
-
-static_assert(std::endian::native == std::endian::little, "BGRA bytes read as 0xAARRGGBB only on little-endian");
 
 // Real progressive pictures have about ten scans; thousands of tiny scans only burn time.
 constexpr int kMaxScans = 500;
@@ -116,13 +115,12 @@ bool ReadJpegPixels(JpegSession& session, PixelBuffer& pixels)
     jpeg_decompress_struct& info = session.Info();
     if (setjmp(session.Jump()))
         return false;
-    // CMYK has four samples a pixel too, so it lands in the rows and is converted in place.
-    info.out_color_space = IsCmyk(info) ? JCS_CMYK : JCS_EXT_BGRA;
+    info.out_color_space = IsCmyk(info) ? JCS_CMYK : JCS_EXT_RGB;
     info.mem->max_memory_to_use = kWorkingMemory + CoefficientMemory(info);
     info.progress = &session.Progress();
     jpeg_start_decompress(&info);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.Row(int(info.output_scanline)));
+        JSAMPROW row = pixels.RowBytes(int(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -154,8 +152,9 @@ PixelBuffer DecodeJpeg(std::span<const std::uint8_t> bytes)
     if (!ReadJpegHeader(session, bytes))
         throw EInvalidGraphic(session.Error());
     const jpeg_decompress_struct& info = session.Info();
-    // The buffer refuses a size over the limits before it takes any memory.
-    PixelBuffer pixels(int(info.image_width), int(info.image_height));
+    // The buffer refuses a size over the limits before it takes any memory. CMYK has four
+    // samples a pixel, as many as a 0xAARRGGBB word has bytes.
+    PixelBuffer pixels(int(info.image_width), int(info.image_height), IsCmyk(info) ? PixelFormat::Argb32 : PixelFormat::Rgb24);
     if (!ReadJpegPixels(session, pixels))
         throw EInvalidGraphic(session.Error());
     if (IsCmyk(info))

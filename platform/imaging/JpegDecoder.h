@@ -9,7 +9,7 @@
 
 namespace clipview {
 
-// Returns opaque 0xFFRRGGBB pixels; throws EInvalidGraphic with libjpeg's reason.
+// Returns opaque pixels, Rgb24 or (from CMYK) Argb32; throws EInvalidGraphic with libjpeg's reason.
 PixelBuffer DecodeJpeg(std::span<const std::uint8_t> bytes);
 
 } // namespace clipview

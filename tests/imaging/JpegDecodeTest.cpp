@@ -51,8 +51,8 @@ TEST(JpegDecodeTest, DecodesEachColourSpaceToItsColours)
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 16; ++x) {
                 const std::uint32_t expected = x < 8 ? test.expectedLeft : test.expectedRight;
-                ASSERT_TRUE(PixelNear(pixels.Row(y)[x], expected, kTolerance))
-                    << test.description << " at " << x << "," << y << ": " << std::hex << pixels.Row(y)[x]
+                ASSERT_TRUE(PixelNear(pixels.Pixel(x, y), expected, kTolerance))
+                    << test.description << " at " << x << "," << y << ": " << std::hex << pixels.Pixel(x, y)
                     << " instead of " << expected;
             }
     }
