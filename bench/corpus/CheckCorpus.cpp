@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+// clipview_bench_check: decodes every picture of the real-picture corpus with clipview's decoders
+// and with the reference for its type, and fails on the first pixel that differs. A PNG is
+// checked against libpng, a JPEG against libjpeg's own BGRA output, a WebP against Qt's reader.
+// Usage: clipview_bench_check CORPUS_FOLDER
+#include "ImageDecoder.h"
+#include "Pictures.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <png.h>
+#include <jpeglib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// A reference decode: width x height 0xAARRGGBB words, straight alpha.
+struct Reference {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+std::vector<std::uint8_t> ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+Reference DecodeWithLibpng(const std::vector<std::uint8_t>& bytes)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        throw std::runtime_error(std::string("libpng: ") + image.message);
+    image.format = PNG_FORMAT_BGRA;
+    Reference reference{int(image.width), int(image.height), std::vector<std::uint32_t>(PNG_IMAGE_SIZE(image) / 4)};
+    if (!png_image_finish_read(&image, nullptr, reference.pixels.data(), 0, nullptr))
+        throw std::runtime_error(std::string("libpng: ") + image.message);
+    return reference;
+}
+
+// libjpeg's defaults, into BGRA words; the corpus's JPEG is valid, so errors simply end the run.
+Reference DecodeWithLibjpeg(const std::vector<std::uint8_t>& bytes)
+{
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), bytes.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&info);
+    Reference reference{int(info.output_width), int(info.output_height),
+                        std::vector<std::uint32_t>(std::size_t(info.output_width) * info.output_height)};
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(reference.pixels.data() + std::size_t(info.output_scanline) * info.output_width);
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return reference;
+}
+
+Reference DecodeWithQt(const std::string& path)
+{
+    QImageReader::setAllocationLimit(0);
+    const QImage image = QImageReader(QString::fromStdString(path)).read().convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        throw std::runtime_error("Qt cannot read " + path);
+    Reference reference{image.width(), image.height(), {}};
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        reference.pixels.insert(reference.pixels.end(), row, row + image.width());
+    }
+    return reference;
+}
+
+// Empty when every pixel is the same, else where the first difference is.
+std::string FirstDifference(const clipview::PixelBuffer& ours, const Reference& reference)
+{
+    if (ours.Width() != reference.width || ours.Height() != reference.height)
+        return "the sizes differ";
+    for (int y = 0; y < ours.Height(); ++y)
+        for (int x = 0; x < ours.Width(); ++x) {
+            const std::uint32_t want = reference.pixels[std::size_t(y) * std::size_t(reference.width) + std::size_t(x)];
+            if (ours.Pixel(x, y) != want) {
+                char where[96];
+                std::snprintf(where, sizeof where, "at %d,%d: %08X instead of %08X", x, y, ours.Pixel(x, y), want);
+                return where;
+            }
+        }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: clipview_bench_check CORPUS_FOLDER\n");
+        return 2;
+    }
+    try {
+        int failures = 0;
+        for (const bench::Picture& picture : bench::CorpusPictures(argv[1])) {
+            const std::vector<std::uint8_t> bytes = ReadFile(picture.path);
+            const clipview::PixelBuffer ours = clipview::DecodeImage(picture.mimeType, std::span<const std::uint8_t>(bytes));
+            const bool png = picture.mimeType == "image/png", jpeg = picture.mimeType == "image/jpeg";
+            const Reference reference =
+                png ? DecodeWithLibpng(bytes) : jpeg ? DecodeWithLibjpeg(bytes) : DecodeWithQt(picture.path);
+            const std::string difference = FirstDifference(ours, reference);
+            std::printf("  %-28s %s\n", picture.label.c_str(),
+                        difference.empty() ? (png ? "as libpng decodes it" : jpeg ? "as libjpeg decodes it" : "as Qt's reader decodes it")
+                                           : ("DIFFERS " + difference).c_str());
+            failures += difference.empty() ? 0 : 1;
+        }
+        return failures == 0 ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "clipview_bench_check: %s\n", error.what());
+        return 1;
+    }
+}
