@@ -4,6 +4,7 @@
 #include "SystemHarness.h"
 
 #include <QColor>
+#include <QRect>
 
 #include <csignal>
 #include <regex>
@@ -224,8 +225,7 @@ QColor PaletteButtonColour()
 std::string ReadMessageText(WindowId box)
 {
     // The box is drawn all at once, so the caption of its button, in the lower half, shows the
-    // label is drawn too. The label sits above the button row; its rightmost dark pixel lies
-    // inside its text.
+    // label is drawn too. The label sits above the button row.
     const QImage shot = WaitForShot(box, [](const QImage& drawn) {
         for (int y = drawn.height() / 2; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x)
@@ -233,20 +233,24 @@ std::string ReadMessageText(WindowId box)
                     return true;
         return false;
     });
-    QPoint inText(-1, -1);
+    QRect text;
     for (int y = 0; y < shot.height() / 2; ++y)
-        for (int x = shot.width() - 1; x > inText.x(); --x)
+        for (int x = 0; x < shot.width(); ++x)
             if (IsText(shot.pixel(x, y)))
-                inText = {x, y};
-    if (inText.x() < 0)
+                text |= QRect(x, y, 1, 1);
+    if (text.isEmpty())
         return {};
-    RunCommand({"/usr/bin/xdotool", "mousemove", "--window", Id(box), std::to_string(inText.x()),
-                std::to_string(inText.y()), "click", "--repeat", "3", "--delay", "60", "1"});
+    // A drag from the first line's start to past the last line's end selects the whole text, as
+    // a user copies it; unlike a triple click, it does not depend on how fast the clicks follow
+    // one another.
+    RunCommand({"/usr/bin/xdotool", "mousemove", "--window", Id(box), std::to_string(text.left()),
+                std::to_string(text.top() + 1), "mousedown", "1", "mousemove", "--window", Id(box),
+                std::to_string(text.right() + 4), std::to_string(text.bottom() - 1), "mouseup", "1"});
     for (int attempt = 0; attempt < 20; ++attempt) {
-        const CommandResult text =
+        const CommandResult read =
             RunCommand({"/usr/bin/xclip", "-o", "-selection", "primary", "-t", "UTF8_STRING"}, 5s);
-        if (text.status.code == 0 && !text.output.empty())
-            return text.output;
+        if (read.status.code == 0 && !read.output.empty())
+            return read.output;
         std::this_thread::sleep_for(100ms);
     }
     return {};
