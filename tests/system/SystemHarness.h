@@ -67,8 +67,8 @@ bool WaitForEventsHandled(WindowId window);
 // could not be read.
 QColor PaletteButtonColour();
 
-// The text of a message box once it is drawn: a triple click selects its label's paragraph,
-// which X11 hands to the PRIMARY selection. Empty when the label shows no text.
+// The text of a message box once it is drawn: a drag across its label selects the text, which
+// X11 hands to the PRIMARY selection. Empty when the label shows no text.
 std::string ReadMessageText(WindowId box);
 
 // A program under test, started with its output kept, and its main window once it appears.
