@@ -55,11 +55,16 @@ void Put24(std::vector<std::uint8_t>& out, std::uint32_t value)
         out.push_back(std::uint8_t(value >> shift));
 }
 
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift : {0, 8, 16, 24})
+        out.push_back(std::uint8_t(value >> shift));
+}
+
 void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::vector<std::uint8_t>& payload)
 {
     out.insert(out.end(), type.begin(), type.end());
-    Put24(out, std::uint32_t(payload.size()));
-    out.push_back(0);
+    Put32(out, std::uint32_t(payload.size()));
     out.insert(out.end(), payload.begin(), payload.end());
     if (payload.size() % 2 != 0)
         out.push_back(0);
@@ -100,9 +105,7 @@ std::vector<std::uint8_t> Animation(int width, int height, const std::vector<std
         PutChunk(chunks, "ANMF", payload);
     }
     std::vector<std::uint8_t> file = {'R', 'I', 'F', 'F'};
-    const std::uint32_t riffSize = std::uint32_t(4 + chunks.size());
-    for (int shift : {0, 8, 16, 24})
-        file.push_back(std::uint8_t(riffSize >> shift));
+    Put32(file, std::uint32_t(4 + chunks.size()));
     file.insert(file.end(), {'W', 'E', 'B', 'P'});
     file.insert(file.end(), chunks.begin(), chunks.end());
     return file;
