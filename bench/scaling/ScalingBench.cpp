@@ -96,7 +96,7 @@ BENCHMARK(ReadFrame)->Apply(Measure);
 BENCHMARK(FillTarget)->Args({700, 394})->Args({1400, 788})->Apply(Measure);
 BENCHMARK(Direct)->Args({700, 394})->Args({1400, 788})->Apply(Measure);
 BENCHMARK(Enlarge)->Apply(Measure);
-BENCHMARK(FromPyramid)->Args({700, 394})->Args({1400, 788})->Apply(Measure);
+BENCHMARK(FromPyramid)->Args({700, 394})->Args({1136, 639})->Args({1400, 788})->Args({1920, 1080})->Apply(Measure);
 BENCHMARK(BuildPyramid)->Arg(1)->Arg(2)->Apply(Measure);
 
 } // namespace

@@ -5,12 +5,13 @@
 // Usage: clipview_bench_watch --clipview PATH --viewer PATH --pictures DIR --log FILE
 //                             [--corpus DIR] [--reps N] [--smoke] [--tsv FILE]
 #include "Measures.h"
+#include "PaintTimes.h"
 #include "PictureRows.h"
 #include "Pictures.h"
 #include "Results.h"
 #include "Stages.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImageReader>
 
 #include <algorithm>
@@ -196,6 +197,28 @@ StageTimes MedianStages(const std::string& mimeType, int reps)
             Median(qtTransfer), Median(touch), Median(touchHuge)};
 }
 
+// The picture area's paint handler on each picture, at the resize series' sizes and a full-HD
+// screen's: the first paint after a new picture, then one per size.
+void MeasurePaints(const std::vector<Picture>& pictures, std::vector<WindowSize> sizes, int reps,
+                   Results& results)
+{
+    sizes.push_back({1920, 1080});
+    results.Section("clipview's picture area in this process, up to 1920 x 1080 (ms)",
+                    {"new picture", "first paint", "paint, median", "paint, worst"});
+    for (const Picture& picture : pictures) {
+        std::vector<double> newPicture, first, paints;
+        for (int round = 0; round < reps; ++round) {
+            const PaintTimes times = TimePaints(picture.path, picture.mimeType, sizes);
+            newPicture.push_back(times.newPictureMs);
+            first.push_back(times.firstMs);
+            paints.push_back(times.firstMs);
+            paints.insert(paints.end(), times.resizeMs.begin(), times.resizeMs.end());
+        }
+        results.Row(picture.label, {Ms(Median(newPicture)), Ms(Median(first)), Ms(Median(paints)),
+                                    Ms(*std::max_element(paints.begin(), paints.end()))});
+    }
+}
+
 // clipview, plain Qt and the floor side by side, with the ratios, in the unit Ms or Mb.
 void SideBySideRow(Results& section, const std::string& label,
                    const std::optional<double> (&values)[3], Cell (*unit)(std::optional<double>))
@@ -294,6 +317,7 @@ int Run(const Options& options)
                                                    Times(Ratio(worstLater.first, worstLater.second))});
 
     MeasureLaunch(measures, clipview, bare, options.reps, results);
+    MeasurePaints(pictures, resizes, options.reps, results);
 
     std::printf("clipview bench: %d rounds after a warm-up, programs alternated, medians and "
                 "worsts\n"
@@ -317,7 +341,8 @@ int main(int argc, char** argv)
 {
     try {
         // For the Qt transfer step: QClipboard reads through the application's connection.
-        QGuiApplication application(argc, argv);
+        // QApplication, since the paint timing shows clipview's own picture area.
+        QApplication application(argc, argv);
         // As the plain Qt viewer does (bench/viewer/ViewerMain.cpp), so Qt decodes a 48 MP photo.
         QImageReader::setAllocationLimit(1024);
         return bench::Run(bench::ParseOptions(argc, argv));

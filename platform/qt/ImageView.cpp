@@ -2,15 +2,18 @@
 // Drawing the picture area: placed, scaled once per size, copied on repaint.
 #include "ImageView.h"
 
+#include "Exception.h"
 #include "WindowSystem.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
 
 #include <cmath>
+#include <new>
 #include <utility>
 
 namespace clipview::qt {
@@ -39,8 +42,19 @@ ImageView::ImageView(std::function<PlacedPicture()> picture) : picture_(std::mov
 
 void ImageView::PictureChanged()
 {
-    scaled_ = PixelBuffer();
+    // The last view's memory stays for the next one: fresh pages cost more than the scaling.
+    scaledIsCurrent_ = false;
     scaler_.reset();
+    // The copies every size up to the largest screen needs are made now, in the click's own pass,
+    // so that neither the first paint nor a live resize builds anything. The picture is already
+    // in place, so short of memory here the first paint tries again and reports as paints do.
+    if (const PixelBuffer* pixels = picture_().pixels) {
+        try {
+            scaler_ = NewScaler(*pixels);
+        } catch (const EOutOfMemory&) {
+        } catch (const std::bad_alloc&) {
+        }
+    }
     update();
     QAccessibleEvent event(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
@@ -84,22 +98,26 @@ void ImageView::Paint()
     painter.drawImage(QPointF(place.left, place.top), view);
 }
 
-// A picture's first size is scaled straight from it; the halved copies are built only once the
-// window changes size, since only a live resize repays them, and only as fine as the screen needs.
 const PixelBuffer& ImageView::ScaledTo(const PixelBuffer& picture, int width, int height)
 {
-    if (!scaled_.Empty() && scaled_.Width() == width && scaled_.Height() == height)
-        return scaled_;
-    if (scaled_.Empty()) {
-        scaled_ = ScalePicture(picture, width, height);
-        return scaled_;
+    if (scaler_ == nullptr)
+        scaler_ = NewScaler(picture);
+    if (!scaledIsCurrent_ || scaled_.Width() != width || scaled_.Height() != height) {
+        scaledIsCurrent_ = false;
+        scaled_ = scaler_->Scale(width, height, std::move(scaled_));
+        scaledIsCurrent_ = true;
     }
-    if (scaler_ == nullptr) {
-        const QSize screenSize = screen()->size() * devicePixelRatioF();
-        scaler_ = std::make_unique<PictureScaler>(picture, screenSize.width(), screenSize.height());
-    }
-    scaled_ = scaler_->Scale(width, height, std::move(scaled_));
     return scaled_;
+}
+
+// Expecting, in device pixels, each side the largest of any screen's: a window almost never
+// outgrows it.
+std::unique_ptr<PictureScaler> ImageView::NewScaler(const PixelBuffer& picture)
+{
+    QSize largest;
+    for (const QScreen* screen : QGuiApplication::screens())
+        largest = largest.expandedTo(screen->size() * screen->devicePixelRatio());
+    return std::make_unique<PictureScaler>(picture, largest.width(), largest.height());
 }
 
 } // namespace clipview::qt

@@ -30,11 +30,13 @@ protected:
 private:
     void Paint();
     const PixelBuffer& ScaledTo(const PixelBuffer& picture, int width, int height);
+    static std::unique_ptr<PictureScaler> NewScaler(const PixelBuffer& picture);
 
     std::function<PlacedPicture()> picture_;
-    // Built at a picture's first resize, so a live resize of a large one reads small copies.
+    // Made with each picture, so a live resize of a large one reads small copies.
     std::unique_ptr<PictureScaler> scaler_;
     PixelBuffer scaled_;
+    bool scaledIsCurrent_ = false; // scaled_ shows the current picture, not only holds memory
 };
 
 } // namespace clipview::qt

@@ -29,6 +29,9 @@ PixelBuffer ScalePicture(const PixelBuffer& source, int width, int height)
 PictureScaler::PictureScaler(const PixelBuffer& source, int largestWidth, int largestHeight)
     : source_(source), largestLevel_(CoveringLevel(largestWidth, largestHeight))
 {
+    const bool expected = largestWidth > 0 && largestHeight > 0;
+    if (expected && largestLevel_ > 0)
+        pyramid_.emplace(source_, largestLevel_);
 }
 
 int PictureScaler::CoveringLevel(int width, int height) const

@@ -19,8 +19,9 @@ PixelBuffer ScalePicture(const PixelBuffer& source, int width, int height);
 // Where the target is a halved copy's size the result equals ScalePicture; elsewhere it is the
 // area average of that copy, which softens an edge cut by a pixel's footprint by up to one
 // block of the copy (a smooth picture stays within one level of ScalePicture).
-// The copies are made at the first reduction that uses one, only as fine as the largest size
-// expected (the screen's, say) needs, and made again from a finer one if a larger size comes.
+// Given the largest size expected (the largest screen's, say), the copies that size needs are
+// made at once, so no later reduction up to it builds anything; without one, at the first
+// reduction that uses a copy. A larger size than expected has finer copies made from the picture.
 class PictureScaler {
 public:
     // Keeps a reference to source, which must outlive the scaler.

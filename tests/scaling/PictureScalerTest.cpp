@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace clipview {
 namespace {
@@ -115,6 +117,22 @@ TEST(PictureScaler, CopiesFollowTheSizesAskedFor)
                       0)
                 << "to " << target.width << "x" << target.height << " expecting " << largest.width;
     }
+}
+
+// Given the largest size, the copies up to it are made at once: no later reduction reads the
+// picture again, so no repaint of a live resize, the first included, builds anything.
+TEST(PictureScaler, CopiesForTheLargestSizeAreMadeAtOnce)
+{
+    const Size targets[] = {{16, 12}, {9, 7}, {3, 2}};
+    PixelBuffer source = MakeRandomPicture(64, 48, 11);
+    std::vector<PixelBuffer> expected;
+    for (const Size& target : targets)
+        expected.push_back(PictureScaler(source).Scale(target.width, target.height));
+    PictureScaler scaler(source, 16, 12);
+    std::fill(source.Data(), source.Data() + std::size_t(source.Width()) * source.Height(), 0u);
+    for (std::size_t i = 0; i < std::size(targets); ++i)
+        EXPECT_EQ(LargestDifference(scaler.Scale(targets[i].width, targets[i].height), expected[i]), 0)
+            << "to " << targets[i].width << "x" << targets[i].height;
 }
 
 // Copies made from a finer start are the same pixels as those of a full pyramid.

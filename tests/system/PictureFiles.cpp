@@ -51,6 +51,14 @@ void MakeQuadrantPicture(const std::filesystem::path& file, QSize size)
         throw std::runtime_error("convert failed: " + made.errors);
 }
 
+void MakeSolidPicture(const std::filesystem::path& file, QSize size, QColor colour)
+{
+    const std::string extent = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    const CommandResult made = RunCommand({"/usr/bin/convert", "-size", extent, "xc:" + Hex(colour), file.string()}, 120s);
+    if (made.status.code != 0)
+        throw std::runtime_error("convert failed: " + made.errors);
+}
+
 void MakeNoisyQuadrantPicture(const std::filesystem::path& file, QSize size)
 {
     QImage image(size, QImage::Format_RGB32);

@@ -17,6 +17,8 @@ inline const std::array<QColor, 4> kQuadrantColours{QColor(220, 20, 20), QColor(
 
 // Written by ImageMagick; the format follows the file's extension.
 void MakeQuadrantPicture(const std::filesystem::path& file, QSize size);
+// One colour all over, written by ImageMagick.
+void MakeSolidPicture(const std::filesystem::path& file, QSize size, QColor colour);
 // Quadrants with noise, as a photo has, so the file stays large; written by Qt.
 void MakeNoisyQuadrantPicture(const std::filesystem::path& file, QSize size);
 // A valid 1-bit grey PNG of this size whose rows are all white: tiny to send, huge to decode.

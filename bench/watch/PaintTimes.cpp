@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include "PaintTimes.h"
+
+#include "ImageDecoder.h"
+#include "ImageView.h"
+#include "Placement.h"
+
+#include <QCoreApplication>
+#include <QWindow>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+
+namespace bench {
+namespace {
+
+using clipview::qt::ImageView;
+
+class TimedView : public ImageView {
+public:
+    using ImageView::ImageView;
+    std::vector<double> paints;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const auto start = Clock::now();
+        ImageView::paintEvent(event);
+        paints.push_back(Milliseconds(Clock::now() - start));
+    }
+};
+
+std::vector<std::uint8_t> ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    if (!file || bytes.empty())
+        throw std::runtime_error("cannot read " + path);
+    return bytes;
+}
+
+// Paints now, not when the event loop comes round, and returns the handler's time.
+double PaintNow(TimedView& view)
+{
+    view.paints.clear();
+    view.repaint();
+    if (view.paints.size() != 1)
+        throw std::runtime_error("the picture area painted " + std::to_string(view.paints.size()) +
+                                 " times for one repaint");
+    return view.paints.front();
+}
+
+} // namespace
+
+PaintTimes TimePaints(const std::string& path, const std::string& mimeType,
+                      const std::vector<WindowSize>& sizes)
+{
+    const clipview::PixelBuffer pixels = clipview::DecodeImage(mimeType, ReadFile(path));
+    // A child of a window the size of the screen, so each resize is the area's own, at once,
+    // with no window manager between.
+    QWidget window;
+    window.setWindowState(Qt::WindowFullScreen);
+    TimedView* view = nullptr;
+    bool showing = false;
+    view = new TimedView([&] {
+        if (!showing)
+            return clipview::qt::PlacedPicture{};
+        return clipview::qt::PlacedPicture{
+            &pixels, clipview::PlacePicture(pixels.Width(), pixels.Height(), view->width(), view->height())};
+    });
+    view->setParent(&window);
+    view->resize(sizes.front().width, sizes.front().height);
+    window.show();
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
+        if (Clock::now() > deadline)
+            throw std::runtime_error("the paint timing window never showed");
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    PaintTimes times;
+    showing = true;
+    auto start = Clock::now();
+    view->PictureChanged();
+    times.newPictureMs = Milliseconds(Clock::now() - start);
+    times.firstMs = PaintNow(*view);
+    for (const WindowSize& size : sizes) {
+        view->resize(size.width, size.height);
+        times.resizeMs.push_back(PaintNow(*view));
+    }
+    return times;
+}
+
+} // namespace bench
