@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Reducing a full 8K frame as a live resize does: straight from the picture, and from the
 // halved copies a PictureScaler keeps. Read the two side by side, as a ratio.
+#include "ColumnPass.h"
 #include "PictureScaler.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace clipview {
 namespace {
@@ -86,6 +88,26 @@ void BuildPyramid(benchmark::State& state)
         benchmark::DoNotOptimize(PicturePyramid(Frame8K(), int(state.range(0))));
 }
 
+// One row of a full-HD copy weighed to 1400 columns in each instruction set, the scaler's
+// costliest step in a live resize.
+void WeighRow(benchmark::State& state)
+{
+    const auto lanes = static_cast<RowLanes>(state.range(0));
+    if (lanes == RowLanes::Sse41 && ProcessorRowLanes() != RowLanes::Sse41) {
+        state.SkipWithError("this processor has no SSE4.1");
+        return;
+    }
+    const AxisWeights columns(1920, 1400);
+    std::vector<std::uint32_t> totals(4 * 1920);
+    for (std::size_t i = 0; i < totals.size(); ++i)
+        totals[i] = std::uint32_t(i * 2654435761u >> 24) * 3;
+    std::vector<std::uint32_t> row(1400);
+    for (auto _ : state) {
+        WeighColumns(totals.data(), columns, std::uint32_t(columns.Denominator()) * 3, row.data(), lanes);
+        benchmark::DoNotOptimize(row.data());
+    }
+}
+
 // Both cores work, so the time that matters is the wall clock; process time shows the total.
 void Measure(benchmark::internal::Benchmark* benchmark)
 {
@@ -98,6 +120,11 @@ BENCHMARK(Direct)->Args({700, 394})->Args({1400, 788})->Apply(Measure);
 BENCHMARK(Enlarge)->Apply(Measure);
 BENCHMARK(FromPyramid)->Args({700, 394})->Args({1136, 639})->Args({1400, 788})->Args({1920, 1080})->Apply(Measure);
 BENCHMARK(BuildPyramid)->Arg(1)->Arg(2)->Apply(Measure);
+BENCHMARK(WeighRow)
+    ->Arg(int(RowLanes::Sse2))
+    ->Arg(int(RowLanes::Sse41))
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 } // namespace
 } // namespace clipview

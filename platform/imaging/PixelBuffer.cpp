@@ -36,7 +36,7 @@ PixelBuffer::PixelBuffer(int width, int height, PixelFormat format) : width_(wid
 PixelBuffer PixelBuffer::Reshaped(PixelBuffer old, int width, int height)
 {
     CheckPictureSize(width, height);
-    if (old.Empty() || old.memory_.get_deleter().bytes < std::size_t(width) * std::size_t(height) * 4)
+    if (old.Capacity() < std::size_t(width) * std::size_t(height) * 4)
         return PixelBuffer(width, height);
     old.width_ = width;
     old.height_ = height;

@@ -40,6 +40,8 @@ public:
     // Bytes from one row's start to the next's, and all of the rows together.
     std::size_t Stride() const;
     std::size_t ByteSize() const { return Stride() * std::size_t(height_); }
+    // The bytes its memory holds, which Reshaped may fill: at least ByteSize().
+    std::size_t Capacity() const { return Empty() ? 0 : memory_.get_deleter().bytes; }
 
     // The whole memory: for Rgb24 and Rgba32 it starts with row 0's spare byte.
     std::uint8_t* Bytes() { return memory_.get(); }

@@ -87,11 +87,6 @@ bool Unfilter(std::uint8_t filter, std::uint8_t* samples, const std::uint8_t* ab
 
 } // namespace
 
-RowLanes ProcessorRowLanes()
-{
-    return __builtin_cpu_supports("sse4.1") ? RowLanes::Sse41 : RowLanes::Sse2;
-}
-
 bool UnfilterRow(std::uint8_t* row, const std::uint8_t* above, int width, int bytesPerPixel)
 {
     return UnfilterRow(row, above, width, bytesPerPixel, ProcessorRowLanes());

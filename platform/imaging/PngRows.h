@@ -2,16 +2,11 @@
 // Turns inflated PNG rows back into samples.
 #pragma once
 
+#include "RowLanes.h"
+
 #include <cstdint>
 
 namespace clipview {
-
-// The instruction sets rows are unfiltered with: SSE2, which every x86-64 processor has, and
-// SSE4.1, which undoes Paeth faster where the processor has it.
-enum class RowLanes { Sse2, Sse41 };
-
-// The best of them this processor has.
-RowLanes ProcessorRowLanes();
 
 // Undoes the filter named by row[0] on the samples after it, in place. `above` holds the samples
 // of the row above, already unfiltered (zeros for the first row). False for a filter type PNG does not define.

@@ -104,19 +104,30 @@ const PixelBuffer& ImageView::ScaledTo(const PixelBuffer& picture, int width, in
         scaler_ = NewScaler(picture);
     if (!scaledIsCurrent_ || scaled_.Width() != width || scaled_.Height() != height) {
         scaledIsCurrent_ = false;
+        // Outgrown, the view takes room for the largest screen at once, left untouched until
+        // drawn on: each larger size then faults in only the pages it adds, not all of them.
+        if (scaled_.Capacity() < std::size_t(width) * std::size_t(height) * 4) {
+            const QSize largest = LargestScreen().expandedTo(QSize(width, height));
+            scaled_ = PixelBuffer(largest.width(), largest.height());
+        }
         scaled_ = scaler_->Scale(width, height, std::move(scaled_));
         scaledIsCurrent_ = true;
     }
     return scaled_;
 }
 
-// Expecting, in device pixels, each side the largest of any screen's: a window almost never
-// outgrows it.
-std::unique_ptr<PictureScaler> ImageView::NewScaler(const PixelBuffer& picture)
+// In device pixels, each side the largest of any screen's: a window almost never outgrows it.
+QSize ImageView::LargestScreen()
 {
     QSize largest;
     for (const QScreen* screen : QGuiApplication::screens())
         largest = largest.expandedTo(screen->size() * screen->devicePixelRatio());
+    return largest;
+}
+
+std::unique_ptr<PictureScaler> ImageView::NewScaler(const PixelBuffer& picture)
+{
+    const QSize largest = LargestScreen();
     return std::make_unique<PictureScaler>(picture, largest.width(), largest.height());
 }
 

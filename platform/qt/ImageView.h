@@ -30,6 +30,7 @@ protected:
 private:
     void Paint();
     const PixelBuffer& ScaledTo(const PixelBuffer& picture, int width, int height);
+    static QSize LargestScreen();
     static std::unique_ptr<PictureScaler> NewScaler(const PixelBuffer& picture);
 
     std::function<PlacedPicture()> picture_;

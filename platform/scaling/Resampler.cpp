@@ -2,6 +2,8 @@
 // Separable area averaging and pixel repetition in exact integers.
 #include "Resampler.h"
 
+#include "ColumnPass.h"
+
 #include <algorithm>
 #include <cstring>
 #include <emmintrin.h>
@@ -10,58 +12,6 @@
 namespace clipview {
 
 namespace {
-
-// Rounded division by a fixed divisor of sums below 2^30, as a multiply and a shift: with
-// l = ceil(log2 d) and m = ceil(2^(31 + l) / d), (x * m) >> (31 + l) is floor(x / d) for every
-// x below 2^31, and m stays below 2^32, so SSE2 divides four 32-bit sums with two multiplies.
-class RoundedDivider {
-public:
-    explicit RoundedDivider(std::uint32_t divisor)
-    {
-        int log = 0;
-        while ((std::uint64_t{1} << log) < divisor)
-            ++log;
-        const std::uint64_t multiplier = ((std::uint64_t{1} << (31 + log)) + divisor - 1) / divisor;
-        half_ = _mm_set1_epi32(int(divisor / 2));
-        multiplier_ = _mm_set1_epi32(int(std::uint32_t(multiplier)));
-        shift_ = _mm_cvtsi32_si128(31 + log);
-    }
-
-    // Four rounded quotients of four sums.
-    __m128i operator()(__m128i sums) const
-    {
-        const __m128i rounded = _mm_add_epi32(sums, half_);
-        const __m128i even = _mm_srl_epi64(_mm_mul_epu32(rounded, multiplier_), shift_);
-        const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(rounded, 32), multiplier_), shift_);
-        return _mm_or_si128(even, _mm_slli_epi64(odd, 32));
-    }
-
-private:
-    __m128i half_;
-    __m128i multiplier_;
-    __m128i shift_;
-};
-
-// Weighs each output's footprint of one row of channel totals and writes the rounded average.
-// Every weighted sum stays below 2^31, so 32-bit lanes hold it. SSE2 multiplies 32-bit lanes
-// only in pairs, so even and odd channels are weighed apart.
-void WeighColumns(const std::uint32_t* totals, const AxisWeights& columns, const RoundedDivider& divide,
-                  std::uint32_t* target)
-{
-    for (int i = 0; i < columns.TargetSize(); ++i) {
-        const auto* pixels = reinterpret_cast<const __m128i*>(totals + 4 * columns.First(i));
-        const std::int16_t* weights = columns.Weights(i);
-        __m128i even = _mm_setzero_si128();
-        __m128i odd = _mm_setzero_si128();
-        for (int k = 0; k < columns.Count(i); ++k) {
-            const __m128i pixel = _mm_loadu_si128(pixels + k);
-            const __m128i weight = _mm_set1_epi32(weights[k]);
-            even = _mm_add_epi32(even, _mm_mul_epu32(pixel, weight));
-            odd = _mm_add_epi32(odd, _mm_mul_epu32(_mm_srli_epi64(pixel, 32), weight));
-        }
-        target[i] = PackChannels(divide(_mm_or_si128(even, _mm_slli_epi64(odd, 32))));
-    }
-}
 
 // Enlarging both axes, or keeping them, leaves nothing to weigh: each output pixel is one
 // premultiplied source pixel, packed from its channel totals.
@@ -89,7 +39,7 @@ PixelBuffer Resampler::Run(PixelBuffer reuse) const
 // Enlarged rows repeat whole rows of output, which are copied rather than computed again.
 void Resampler::RunRows(PixelBuffer& target, int begin, int end) const
 {
-    const RoundedDivider divide(static_cast<std::uint32_t>(columns_.Denominator()) * rows_.Denominator());
+    const auto divisor = static_cast<std::uint32_t>(columns_.Denominator()) * rows_.Denominator();
     std::vector<std::uint32_t> totals(4 * std::size_t(source_.Width()));
     RowReader reader(source_);
     for (int y = begin; y < end; ++y) {
@@ -101,7 +51,7 @@ void Resampler::RunRows(PixelBuffer& target, int begin, int end) const
         if (columns_.Denominator() == 1 && rows_.Denominator() == 1)
             PickColumns(totals.data(), columns_, target.Row(y));
         else
-            WeighColumns(totals.data(), columns_, divide, target.Row(y));
+            WeighColumns(totals.data(), columns_, divisor, target.Row(y));
     }
 }
 
