@@ -21,9 +21,15 @@ PixelBuffer DecodeWebp(std::span<const std::uint8_t> bytes)
     // Qt's reader composes an animation's first frame onto its canvas.
     if (features.has_animation)
         return DecodeWithQt("webp", bytes);
-    // The buffer refuses a size over the limits before it takes any memory.
-    PixelBuffer pixels(features.width, features.height);
-    if (WebPDecodeBGRAInto(bytes.data(), bytes.size(), pixels.Bytes(), pixels.ByteSize(), int(pixels.Stride())) == nullptr)
+    // The buffer refuses a size over the limits before it takes any memory. A picture without
+    // alpha keeps three bytes a pixel: a quarter less fresh memory to fault in.
+    PixelBuffer pixels(features.width, features.height, features.has_alpha ? PixelFormat::Argb32 : PixelFormat::Rgb24);
+    const std::size_t size = pixels.ByteSize() - std::size_t(pixels.RowBytes(0) - pixels.Bytes());
+    const int stride = int(pixels.Stride());
+    const std::uint8_t* written =
+        features.has_alpha ? WebPDecodeBGRAInto(bytes.data(), bytes.size(), pixels.RowBytes(0), size, stride)
+                           : WebPDecodeRGBInto(bytes.data(), bytes.size(), pixels.RowBytes(0), size, stride);
+    if (written == nullptr)
         throw EInvalidGraphic("the webp data is damaged or incomplete");
     return pixels;
 }

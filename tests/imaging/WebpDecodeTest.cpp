@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// WebP decodes to exactly the pixels Qt's reader gives: still pictures, lossy and lossless, and
-// an animation's first frame.
+// WebP decodes to exactly the pixels Qt's reader gives: still pictures, lossy and lossless, with
+// alpha and without, and an animation's first frame.
 #include "ImageDecoder.h"
 #include "QtWriter.h"
 
@@ -14,13 +14,14 @@
 
 namespace {
 
-// Soft gradients under a band of partial transparency, as a photo with a shadow would be.
-std::vector<std::uint32_t> Gradient(int width, int height)
+// Soft gradients, under a band of partial transparency as a photo with a shadow would be, or
+// opaque.
+std::vector<std::uint32_t> Gradient(int width, int height, bool translucent)
 {
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t alpha = y < height / 3 ? 255u - std::uint32_t(x * 200 / width) : 255u;
+            const std::uint32_t alpha = translucent && y < height / 3 ? 255u - std::uint32_t(x * 200 / width) : 255u;
             pixels.push_back(alpha << 24 | std::uint32_t(x * 255 / width) << 16 | std::uint32_t(y * 255 / height) << 8 |
                              std::uint32_t((x + y) % 256));
         }
@@ -36,16 +37,19 @@ QImage ReadWithQt(const std::vector<std::uint8_t>& bytes)
     return reader.read().convertToFormat(QImage::Format_ARGB32);
 }
 
-void ExpectSamePixels(const std::vector<std::uint8_t>& bytes, const char* what)
+// An opaque picture is kept at three bytes a pixel.
+void ExpectSamePixels(const std::vector<std::uint8_t>& bytes, clipview::PixelFormat format, const char* what)
 {
     const QImage expected = ReadWithQt(bytes);
     ASSERT_FALSE(expected.isNull()) << what;
     const clipview::PixelBuffer pixels = clipview::DecodeImage("image/webp", bytes);
     ASSERT_EQ(pixels.Width(), expected.width()) << what;
     ASSERT_EQ(pixels.Height(), expected.height()) << what;
+    EXPECT_EQ(pixels.Format(), format) << what;
     for (int y = 0; y < pixels.Height(); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(expected.constScanLine(y));
-        ASSERT_TRUE(std::equal(row, row + pixels.Width(), pixels.Row(y))) << what << ": row " << y << " differs";
+        for (int x = 0; x < pixels.Width(); ++x)
+            ASSERT_EQ(pixels.Pixel(x, y), row[x]) << what << ": pixel " << x << "," << y << " differs";
     }
 }
 
@@ -114,8 +118,19 @@ std::vector<std::uint8_t> Animation(int width, int height, const std::vector<std
 TEST(WebpDecodeTest, StillPicturesMatchQtsReader)
 {
     constexpr int kWidth = 67, kHeight = 45;
-    ExpectSamePixels(WriteWithQt("webp", kWidth, kHeight, Gradient(kWidth, kHeight), 60), "lossy");
-    ExpectSamePixels(WriteWithQt("webp", kWidth, kHeight, Gradient(kWidth, kHeight), 100), "lossless");
+    using clipview::PixelFormat;
+    const struct {
+        bool translucent;
+        int quality;
+        PixelFormat format;
+        const char* what;
+    } cases[] = {{true, 60, PixelFormat::Argb32, "lossy"},
+                 {true, 100, PixelFormat::Argb32, "lossless"},
+                 {false, 60, PixelFormat::Rgb24, "lossy, opaque"},
+                 {false, 100, PixelFormat::Rgb24, "lossless, opaque"}};
+    for (const auto& test : cases)
+        ExpectSamePixels(WriteWithQt("webp", kWidth, kHeight, Gradient(kWidth, kHeight, test.translucent), test.quality),
+                         test.format, test.what);
 }
 
 TEST(WebpDecodeTest, AnimationShowsItsFirstFrame)
