@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ViewerWindow.h"
 
-#include "PngInflate.h"
+#include "FloorDecode.h"
 #include "SelectionReader.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QPushButton>
 
@@ -64,8 +62,7 @@ void ViewerWindow::ShowPictures()
 }
 
 // Times its two steps on stderr, for the record; the harness times from outside. Reads the
-// picture as whichever type the owner offers; only a PNG is inflated, a JPEG or WebP gives just
-// its size, from its header.
+// picture as whichever type the owner offers and decodes it the least costly way.
 void ViewerWindow::ReadFloor()
 {
     using Clock = std::chrono::steady_clock;
@@ -82,22 +79,13 @@ void ViewerWindow::ReadFloor()
     const auto read = Clock::now();
     if (!bytes)
         return;
-    QSize pictureSize;
-    if (offered.front() == "image/png") {
-        const InflatedPng inflated = InflatePng(*bytes);
-        pictureSize = QSize(inflated.width, inflated.height);
-    } else {
-        QByteArray view = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->data()),
-                                                  qsizetype(bytes->size()));
-        QBuffer buffer(&view);
-        pictureSize = QImageReader(&buffer).size();
-    }
+    const FloorPicture decoded = DecodeForFloor(offered.front(), *bytes);
     const auto done = Clock::now();
-    std::fprintf(stderr, "floor: transfer %.1f ms, inflate or read the size %.1f ms\n",
+    std::fprintf(stderr, "floor: transfer %.1f ms, decode %.1f ms\n",
                  std::chrono::duration<double, std::milli>(read - start).count(),
                  std::chrono::duration<double, std::milli>(done - read).count());
     // A picture of the size it is drawn at, as if decoded and scaled for free.
-    picture_ = QImage(FitRect(pictureSize, size()).size(), QImage::Format_RGB32);
+    picture_ = QImage(FitRect(decoded.size, size()).size(), QImage::Format_RGB32);
     picture_.fill(floorColour_);
 }
 

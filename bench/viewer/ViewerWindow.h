@@ -11,8 +11,8 @@ namespace bench {
 enum class ViewerMode {
     Bare,  // buttons only: what any Qt program costs to start
     Plain, // the straightforward program: QClipboard::image(), drawn scaled to fit
-    Floor, // raw transfer + inflate (a PNG) or the header's size (a JPEG or WebP), then one
-           // picture of the fitted size drawn once
+    Floor, // raw transfer + the least costly decode (FloorDecode.h), then one picture of the
+           // fitted size drawn once, as if scaling were free
 };
 
 class ViewerWindow : public QWidget {

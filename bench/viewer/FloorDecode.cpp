@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+#include "FloorDecode.h"
+
+#include "PngInflate.h"
+#include "PngRows.h"
+
+#include <jpeglib.h>
+#include <webp/decode.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+namespace bench {
+namespace {
+
+FloorPicture UnfilteredPng(std::span<const std::uint8_t> bytes)
+{
+    InflatedPng inflated = InflatePng(bytes);
+    const std::size_t rowSize = inflated.rows.Size() / std::size_t(inflated.height);
+    const int bytesPerPixel = int((rowSize - 1) / std::size_t(inflated.width));
+    const std::vector<std::uint8_t> zeros(rowSize);
+    const std::uint8_t* above = zeros.data();
+    for (int y = 0; y < inflated.height; ++y) {
+        std::uint8_t* row = inflated.rows.Data() + std::size_t(y) * rowSize;
+        if (!clipview::UnfilterRow(row, above, inflated.width, bytesPerPixel))
+            throw std::runtime_error("a PNG row names no filter");
+        above = row + 1;
+    }
+    return {QSize(inflated.width, inflated.height), std::move(inflated.rows)};
+}
+
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+FloorPicture DecodedJpeg(std::span<const std::uint8_t> bytes)
+{
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    // Ahead of the jump point, so a refusal unwinds it as usual.
+    HugeBlock pixels;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = [](j_common_ptr common) {
+        std::longjmp(reinterpret_cast<JpegErrors*>(common->err)->jump, 1);
+    };
+    jpeg_create_decompress(&info);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        throw std::runtime_error("libjpeg refused the JPEG");
+    }
+    jpeg_mem_src(&info, bytes.data(), bytes.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGB;
+    jpeg_start_decompress(&info);
+    const std::size_t rowSize = std::size_t(info.output_width) * 3;
+    pixels = HugeBlock(rowSize * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels.Data() + rowSize * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    const QSize size(int(info.output_width), int(info.output_height));
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return {size, std::move(pixels)};
+}
+
+FloorPicture DecodedWebp(std::span<const std::uint8_t> bytes)
+{
+    WebPBitstreamFeatures features;
+    if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK)
+        throw std::runtime_error("libwebp refused the WebP");
+    const int channels = features.has_alpha ? 4 : 3;
+    const std::size_t rowSize = std::size_t(features.width) * channels;
+    HugeBlock pixels(rowSize * std::size_t(features.height));
+    const auto* written = features.has_alpha
+                              ? WebPDecodeBGRAInto(bytes.data(), bytes.size(), pixels.Data(), pixels.Size(), int(rowSize))
+                              : WebPDecodeRGBInto(bytes.data(), bytes.size(), pixels.Data(), pixels.Size(), int(rowSize));
+    if (written == nullptr)
+        throw std::runtime_error("libwebp could not decode the WebP");
+    return {QSize(features.width, features.height), std::move(pixels)};
+}
+
+} // namespace
+
+FloorPicture DecodeForFloor(const std::string& mimeType, std::span<const std::uint8_t> bytes)
+{
+    if (mimeType == "image/png")
+        return UnfilteredPng(bytes);
+    if (mimeType == "image/jpeg")
+        return DecodedJpeg(bytes);
+    if (mimeType == "image/webp")
+        return DecodedWebp(bytes);
+    throw std::runtime_error("the floor reads no " + mimeType);
+}
+
+} // namespace bench

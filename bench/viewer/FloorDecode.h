@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// The least work that turns a picture's bytes into its pixels, for the floor: a PNG inflated
+// with libdeflate and unfiltered with the fastest row code we have; a JPEG or WebP decoded by
+// libjpeg-turbo or libwebp into 24-bit rows (32-bit where a WebP has alpha). No checks beyond
+// what the libraries make, no conversion and no alpha handling.
+#pragma once
+
+#include "HugeBlock.h"
+
+#include <QSize>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace bench {
+
+struct FloorPicture {
+    QSize size;
+    HugeBlock pixels;
+};
+
+// Throws std::runtime_error when the bytes are no picture of that type the floor reads.
+FloorPicture DecodeForFloor(const std::string& mimeType, std::span<const std::uint8_t> bytes);
+
+} // namespace bench
