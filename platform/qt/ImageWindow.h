@@ -24,7 +24,7 @@ public:
     // Asks for the picture at every paint, so it is placed in the area's current size.
     explicit ImageWindow(std::function<PlacedPicture()> picture);
 
-    // A new picture: the scaled copies of the old one go, and the area repaints.
+    // A new picture: the old one's copies go, the new one's are made, and the area repaints.
     void PictureChanged();
     void Repaint();
 };
