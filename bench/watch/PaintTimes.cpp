@@ -86,6 +86,9 @@ PaintTimes TimePaints(const std::string& path, const std::string& mimeType,
     view->PictureChanged();
     times.newPictureMs = Milliseconds(Clock::now() - start);
     times.firstMs = PaintNow(*view);
+    start = Clock::now();
+    QCoreApplication::processEvents();
+    times.copiesMs = Milliseconds(Clock::now() - start);
     for (const WindowSize& size : sizes) {
         view->resize(size.width, size.height);
         times.resizeMs.push_back(PaintNow(*view));

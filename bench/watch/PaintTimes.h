@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// clipview's picture area timed from inside: what making the copies costs when a picture
-// arrives, and the paint handler's own time at its first paint and through a live resize.
+// clipview's picture area timed from inside: what a new picture costs the click, the paint
+// handler's own time at its first paint and through a live resize, and the copies between.
 #pragma once
 
 #include "Measures.h"
@@ -11,8 +11,9 @@
 namespace bench {
 
 struct PaintTimes {
-    double newPictureMs = 0; // the area told of a new picture: the copies a screen needs are made
+    double newPictureMs = 0; // the area told of a new picture, as the click tells it
     double firstMs = 0;      // the paint handler, the first paint after that
+    double copiesMs = 0;     // the events that follow the first frame, where the copies are made
     std::vector<double> resizeMs; // the paint handler, once per size
 };
 

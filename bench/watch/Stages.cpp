@@ -14,7 +14,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QScreen>
 
 #include <cstring>
 #include <memory>
@@ -70,11 +69,8 @@ StageTimes TimeStages(const std::string& mimeType, int areaWidth, int areaHeight
 
     const clipview::PlacementRect place =
         clipview::PlacePicture(pixels.Width(), pixels.Height(), areaWidth, areaHeight);
-    // As the picture area does: the copies the screen needs, then the window's size from them.
-    const QSize screen = QGuiApplication::primaryScreen()->size();
     start = Clock::now();
-    const clipview::PixelBuffer scaled =
-        clipview::PictureScaler(pixels, screen.width(), screen.height()).Scale(place.width, place.height);
+    const clipview::PixelBuffer scaled = clipview::ScalePicture(pixels, place.width, place.height);
     times.scaleMs = Milliseconds(Clock::now() - start);
 
     start = Clock::now();

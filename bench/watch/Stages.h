@@ -13,7 +13,7 @@ struct StageTimes {
     double transferMs = 0; // clipview's SelectionReader, targets and data
     std::optional<double> inflateMs; // IDAT gathered and inflated with libdeflate; PNG only
     double decodeMs = 0;   // clipview's PNG decoder
-    double scaleMs = 0;    // clipview's scaler: the screen's copies, then the size the window shows
+    double scaleMs = 0;    // clipview's scaler, to the size the window shows
     double qtDecodeMs = 0; // QImage::fromData
     double qtTransferMs = 0; // QClipboard's mimeData()->data(type)
     double touchMs = 0;      // a zeroed block of 4 bytes a pixel, as new[] gives it

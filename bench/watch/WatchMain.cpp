@@ -198,24 +198,25 @@ StageTimes MedianStages(const std::string& mimeType, int reps)
 }
 
 // The picture area's paint handler on each picture, at the resize series' sizes and a full-HD
-// screen's: the first paint after a new picture, then one per size.
+// screen's: the first paint after a new picture, the copies made after it, then one per size.
 void MeasurePaints(const std::vector<Picture>& pictures, std::vector<WindowSize> sizes, int reps,
                    Results& results)
 {
     sizes.push_back({1920, 1080});
     results.Section("clipview's picture area in this process, up to 1920 x 1080 (ms)",
-                    {"new picture", "first paint", "paint, median", "paint, worst"});
+                    {"new picture", "first paint", "copies", "paint, median", "paint, worst"});
     for (const Picture& picture : pictures) {
-        std::vector<double> newPicture, first, paints;
+        std::vector<double> newPicture, first, copies, paints;
         for (int round = 0; round < reps; ++round) {
             const PaintTimes times = TimePaints(picture.path, picture.mimeType, sizes);
             newPicture.push_back(times.newPictureMs);
             first.push_back(times.firstMs);
+            copies.push_back(times.copiesMs);
             paints.push_back(times.firstMs);
             paints.insert(paints.end(), times.resizeMs.begin(), times.resizeMs.end());
         }
-        results.Row(picture.label, {Ms(Median(newPicture)), Ms(Median(first)), Ms(Median(paints)),
-                                    Ms(*std::max_element(paints.begin(), paints.end()))});
+        results.Row(picture.label, {Ms(Median(newPicture)), Ms(Median(first)), Ms(Median(copies)),
+                                    Ms(Median(paints)), Ms(*std::max_element(paints.begin(), paints.end()))});
     }
 }
 

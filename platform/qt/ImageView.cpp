@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include <cmath>
 #include <new>
@@ -18,6 +19,18 @@
 
 namespace clipview::qt {
 namespace {
+
+// What is made ahead of need is left for later when memory is short: the paint that needs it
+// makes it then, and reports as paints do.
+template <typename Make>
+void IfMemoryAllows(Make&& make)
+{
+    try {
+        make();
+    } catch (const EOutOfMemory&) {
+    } catch (const std::bad_alloc&) {
+    }
+}
 
 // An image, where Qt would see a plain widget, whose description follows the picture.
 class AccessiblePicture : public QAccessibleWidget {
@@ -45,16 +58,17 @@ void ImageView::PictureChanged()
     // The last view's memory stays for the next one: fresh pages cost more than the scaling.
     scaledIsCurrent_ = false;
     scaler_.reset();
-    // The copies every size up to the largest screen needs are made now, in the click's own pass,
-    // so that neither the first paint nor a live resize builds anything. The picture is already
-    // in place, so short of memory here the first paint tries again and reports as paints do.
-    if (const PixelBuffer* pixels = picture_().pixels) {
-        try {
-            scaler_ = NewScaler(*pixels);
-        } catch (const EOutOfMemory&) {
-        } catch (const std::bad_alloc&) {
-        }
-    }
+    // The first view is scaled here, in the click, straight from the picture, so the first paint
+    // only copies it. The copies a live resize reads follow once that frame is out: made in the
+    // click, their fresh memory cost a cold click up to twice its time. The picture is already in
+    // place, so short of memory here the paint tries again and reports as paints do.
+    const PlacedPicture picture = picture_();
+    copiesPending_ = picture.pixels != nullptr;
+    if (const QSize size = DeviceSize(picture.place); picture.pixels != nullptr && !size.isEmpty())
+        IfMemoryAllows([&] {
+            scaled_ = ScalePicture(*picture.pixels, size.width(), size.height(), TakeViewMemory(size));
+            scaledIsCurrent_ = true;
+        });
     update();
     QAccessibleEvent event(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
@@ -81,39 +95,60 @@ void ImageView::paintEvent(QPaintEvent*)
 void ImageView::Paint()
 {
     const PlacedPicture picture = picture_();
-    const PlacementRect& place = picture.place;
-    if (picture.pixels == nullptr || place.width <= 0 || place.height <= 0)
+    const QSize size = DeviceSize(picture.place);
+    if (picture.pixels == nullptr || size.isEmpty())
         return;
 
     // Scaled once, straight to device pixels, so a fractional screen scale costs no second
     // resample in the paint engine.
-    const qreal ratio = devicePixelRatioF();
-    const int deviceWidth = int(std::lround(place.width * ratio));
-    const int deviceHeight = int(std::lround(place.height * ratio));
-    const PixelBuffer& pixels = ScaledTo(*picture.pixels, deviceWidth, deviceHeight);
+    const PixelBuffer& pixels = ScaledTo(*picture.pixels, size.width(), size.height());
     QImage view(reinterpret_cast<const uchar*>(pixels.Data()), pixels.Width(), pixels.Height(),
                 qsizetype(pixels.Width()) * 4, QImage::Format_ARGB32_Premultiplied);
-    view.setDevicePixelRatio(ratio);
+    view.setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(this);
-    painter.drawImage(QPointF(place.left, place.top), view);
+    painter.drawImage(QPointF(picture.place.left, picture.place.top), view);
+    if (copiesPending_) {
+        copiesPending_ = false;
+        QTimer::singleShot(0, this, [this] { MakeCopies(); });
+    }
+}
+
+QSize ImageView::DeviceSize(const PlacementRect& place) const
+{
+    const qreal ratio = devicePixelRatioF();
+    return {int(std::lround(place.width * ratio)), int(std::lround(place.height * ratio))};
+}
+
+// Right after the first frame, before a hand can start a resize, the copies up to the largest
+// screen are made, so no repaint of a live resize builds anything.
+void ImageView::MakeCopies()
+{
+    const PixelBuffer* pixels = picture_().pixels;
+    if (scaler_ == nullptr && pixels != nullptr)
+        IfMemoryAllows([&] { scaler_ = NewScaler(*pixels); });
 }
 
 const PixelBuffer& ImageView::ScaledTo(const PixelBuffer& picture, int width, int height)
 {
+    if (scaledIsCurrent_ && scaled_.Width() == width && scaled_.Height() == height)
+        return scaled_;
     if (scaler_ == nullptr)
         scaler_ = NewScaler(picture);
-    if (!scaledIsCurrent_ || scaled_.Width() != width || scaled_.Height() != height) {
-        scaledIsCurrent_ = false;
-        // Outgrown, the view takes room for the largest screen at once, left untouched until
-        // drawn on: each larger size then faults in only the pages it adds, not all of them.
-        if (scaled_.Capacity() < std::size_t(width) * std::size_t(height) * 4) {
-            const QSize largest = LargestScreen().expandedTo(QSize(width, height));
-            scaled_ = PixelBuffer(largest.width(), largest.height());
-        }
-        scaled_ = scaler_->Scale(width, height, std::move(scaled_));
-        scaledIsCurrent_ = true;
-    }
+    scaled_ = scaler_->Scale(width, height, TakeViewMemory(QSize(width, height)));
+    scaledIsCurrent_ = true;
     return scaled_;
+}
+
+// The view's memory for a view of this size: its own when that holds enough. Outgrown, it takes
+// room for the largest screen at once, left untouched until drawn on, so each larger size faults
+// in only the pages it adds, not all of them.
+PixelBuffer ImageView::TakeViewMemory(QSize size)
+{
+    scaledIsCurrent_ = false;
+    if (scaled_.Capacity() >= std::size_t(size.width()) * std::size_t(size.height()) * 4)
+        return std::move(scaled_);
+    const QSize largest = LargestScreen().expandedTo(size);
+    return PixelBuffer(largest.width(), largest.height());
 }
 
 // In device pixels, each side the largest of any screen's: a window almost never outgrows it.

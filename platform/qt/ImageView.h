@@ -29,15 +29,19 @@ protected:
 
 private:
     void Paint();
+    QSize DeviceSize(const PlacementRect& place) const;
+    void MakeCopies();
     const PixelBuffer& ScaledTo(const PixelBuffer& picture, int width, int height);
+    PixelBuffer TakeViewMemory(QSize size);
     static QSize LargestScreen();
     static std::unique_ptr<PictureScaler> NewScaler(const PixelBuffer& picture);
 
     std::function<PlacedPicture()> picture_;
-    // Made with each picture, so a live resize of a large one reads small copies.
+    // Made once a picture's first frame is out, so a live resize of a large one reads small copies.
     std::unique_ptr<PictureScaler> scaler_;
     PixelBuffer scaled_;
     bool scaledIsCurrent_ = false; // scaled_ shows the current picture, not only holds memory
+    bool copiesPending_ = false;   // the picture's first frame has yet to make its copies
 };
 
 } // namespace clipview::qt

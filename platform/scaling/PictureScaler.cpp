@@ -20,10 +20,10 @@ void CheckRequest(const PixelBuffer& source, int width, int height)
 
 } // namespace
 
-PixelBuffer ScalePicture(const PixelBuffer& source, int width, int height)
+PixelBuffer ScalePicture(const PixelBuffer& source, int width, int height, PixelBuffer reuse)
 {
     CheckRequest(source, width, height);
-    return Resampler(source, SourceAlpha::Straight, width, height).Run();
+    return Resampler(source, SourceAlpha::Straight, width, height).Run(std::move(reuse));
 }
 
 PictureScaler::PictureScaler(const PixelBuffer& source, int largestWidth, int largestHeight)

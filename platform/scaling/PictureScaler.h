@@ -10,9 +10,10 @@
 
 namespace clipview {
 
-// Scales a straight-alpha picture to exactly width x height pixels, premultiplied.
-// Throws EInvalidGraphic when the source is empty or the size is not a valid picture size.
-PixelBuffer ScalePicture(const PixelBuffer& source, int width, int height);
+// Scales a straight-alpha picture to exactly width x height pixels, premultiplied, in reuse's
+// memory when it is large enough. Throws EInvalidGraphic when the source is empty or the size is
+// not a valid picture size.
+PixelBuffer ScalePicture(const PixelBuffer& source, int width, int height, PixelBuffer reuse = {});
 
 // Scales one picture again and again, as a window being resized does. Reductions start from the
 // smallest halved copy still at least as large as the target, so a big picture is read once.
