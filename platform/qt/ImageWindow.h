@@ -24,7 +24,8 @@ public:
     // Asks for the picture at every paint, so it is placed in the area's current size.
     explicit ImageWindow(std::function<PlacedPicture()> picture);
 
-    // A new picture: the old one's copies go, the new one's are made, and the area repaints.
+    // A new picture: the old one's copies go, the new one's first view is scaled, and the area
+    // repaints; its copies for a live resize follow that first frame.
     void PictureChanged();
     void Repaint();
 };
