@@ -109,7 +109,7 @@ void ImageView::Paint()
     painter.drawImage(QPointF(picture.place.left, picture.place.top), view);
     if (copiesPending_) {
         copiesPending_ = false;
-        QTimer::singleShot(0, this, [this] { MakeCopies(); });
+        QTimer::singleShot(0, this, [this] { RunAndCatch([this] { MakeCopies(); }); });
     }
 }
 
