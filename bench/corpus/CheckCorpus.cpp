@@ -12,8 +12,6 @@
 #include <jpeglib.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -25,14 +23,6 @@ struct Reference {
     int height = 0;
     std::vector<std::uint32_t> pixels;
 };
-
-std::vector<std::uint8_t> ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw std::runtime_error("cannot read " + path);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 Reference DecodeWithLibpng(const std::vector<std::uint8_t>& bytes)
 {
@@ -111,7 +101,7 @@ int main(int argc, char** argv)
     try {
         int failures = 0;
         for (const bench::Picture& picture : bench::CorpusPictures(argv[1])) {
-            const std::vector<std::uint8_t> bytes = ReadFile(picture.path);
+            const std::vector<std::uint8_t> bytes = bench::ReadBytes(picture.path);
             const clipview::PixelBuffer ours = clipview::DecodeImage(picture.mimeType, std::span<const std::uint8_t>(bytes));
             const bool png = picture.mimeType == "image/png", jpeg = picture.mimeType == "image/jpeg";
             const Reference reference =

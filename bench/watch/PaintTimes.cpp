@@ -3,13 +3,12 @@
 
 #include "ImageDecoder.h"
 #include "ImageView.h"
+#include "Pictures.h"
 #include "Placement.h"
 
 #include <QCoreApplication>
 #include <QWindow>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -32,15 +31,6 @@ protected:
     }
 };
 
-std::vector<std::uint8_t> ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    if (!file || bytes.empty())
-        throw std::runtime_error("cannot read " + path);
-    return bytes;
-}
-
 // Paints now, not when the event loop comes round, and returns the handler's time.
 double PaintNow(TimedView& view)
 {
@@ -57,7 +47,7 @@ double PaintNow(TimedView& view)
 PaintTimes TimePaints(const std::string& path, const std::string& mimeType,
                       const std::vector<WindowSize>& sizes)
 {
-    const clipview::PixelBuffer pixels = clipview::DecodeImage(mimeType, ReadFile(path));
+    const clipview::PixelBuffer pixels = clipview::DecodeImage(mimeType, ReadBytes(path));
     // A child of a window the size of the screen, so each resize is the area's own, at once,
     // with no window manager between.
     QWidget window;

@@ -2,6 +2,7 @@
 #include "Pictures.h"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -37,6 +38,15 @@ std::vector<Picture> CorpusPictures(const std::string& folder)
         pictures.push_back(std::move(picture));
     }
     return pictures;
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    if (!file || bytes.empty())
+        throw std::runtime_error("cannot read " + path);
+    return bytes;
 }
 
 } // namespace bench

@@ -3,6 +3,7 @@
 // ones bench/corpus/make-corpus writes and lists in its corpus.tsv.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,9 @@ std::vector<Picture> SyntheticPictures(const std::string& folder, bool smoke);
 // The real pictures corpus.tsv in folder lists, one "file, MIME type, label" line each, tab
 // separated. Throws std::runtime_error when the list is missing or a line is malformed.
 std::vector<Picture> CorpusPictures(const std::string& folder);
+
+// The whole file, as a clipboard owner would offer it. Throws std::runtime_error when it cannot
+// be read or is empty.
+std::vector<std::uint8_t> ReadBytes(const std::string& path);
 
 } // namespace bench
