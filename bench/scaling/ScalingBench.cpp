@@ -14,9 +14,9 @@ namespace clipview {
 namespace {
 
 // Opaque noise, with a translucent band so the premultiplying path is paid for too.
-const PixelBuffer& Frame8K()
+PictureCopy& Frame8K()
 {
-    static const PixelBuffer frame = [] {
+    static PictureCopy frame([] {
         PixelBuffer picture(7680, 4320);
         std::uint32_t noise = 1;
         for (int y = 0; y < picture.Height(); ++y)
@@ -25,14 +25,14 @@ const PixelBuffer& Frame8K()
                 picture.Row(y)[x] = (y < 400 ? 0x80000000u : 0xFF000000u) | noise >> 8;
             }
         return picture;
-    }();
+    }());
     return frame;
 }
 
 // The floor: one read of every pixel, what any reduction of the whole frame costs at least.
 void ReadFrame(benchmark::State& state)
 {
-    const PixelBuffer& frame = Frame8K();
+    const PixelBuffer& frame = Frame8K().Pixels();
     for (auto _ : state) {
         std::uint32_t any = 0;
         for (int y = 0; y < frame.Height(); ++y)
@@ -55,7 +55,7 @@ void FillTarget(benchmark::State& state)
 void Direct(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(ScalePicture(Frame8K(), int(state.range(0)), int(state.range(1))));
+        benchmark::DoNotOptimize(ScalePicture(Frame8K().Pixels(), int(state.range(0)), int(state.range(1))));
 }
 
 // A full HD picture on a 4K screen: every source row is repeated, every pixel doubled.
@@ -64,7 +64,7 @@ void Enlarge(benchmark::State& state)
     PixelBuffer picture(1920, 1080);
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x)
-            picture.Row(y)[x] = Frame8K().Row(y)[x];
+            picture.Row(y)[x] = Frame8K().Pixels().Row(y)[x];
     for (auto _ : state)
         benchmark::DoNotOptimize(ScalePicture(picture, 3840, 2160));
 }
@@ -85,7 +85,7 @@ void FromPyramid(benchmark::State& state)
 void BuildPyramid(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(PicturePyramid(Frame8K(), int(state.range(0))));
+        benchmark::DoNotOptimize(PicturePyramid(Frame8K().Pixels(), int(state.range(0))));
 }
 
 // One row of a full-HD copy weighed to 1400 columns in each instruction set, the scaler's

@@ -3,6 +3,7 @@
 
 #include "ImageDecoder.h"
 #include "ImageView.h"
+#include "PictureCopy.h"
 #include "Pictures.h"
 #include "Placement.h"
 
@@ -47,7 +48,10 @@ double PaintNow(TimedView& view)
 PaintTimes TimePaints(const std::string& path, const std::string& mimeType,
                       const std::vector<WindowSize>& sizes)
 {
-    const clipview::PixelBuffer pixels = clipview::DecodeImage(mimeType, ReadBytes(path));
+    // Kept as the program keeps a clipboard's picture: its pixels, and the bytes they came from.
+    const std::vector<std::uint8_t> bytes = ReadBytes(path);
+    clipview::PictureCopy picture(clipview::DecodeImage(mimeType, bytes), mimeType,
+                                  clipview::transfer::Bytes::CopyOf(bytes));
     // A child of a window the size of the screen, so each resize is the area's own, at once,
     // with no window manager between.
     QWidget window;
@@ -58,7 +62,7 @@ PaintTimes TimePaints(const std::string& path, const std::string& mimeType,
         if (!showing)
             return clipview::qt::PlacedPicture{};
         return clipview::qt::PlacedPicture{
-            &pixels, clipview::PlacePicture(pixels.Width(), pixels.Height(), view->width(), view->height())};
+            &picture, clipview::PlacePicture(picture.Width(), picture.Height(), view->width(), view->height())};
     });
     view->setParent(&window);
     view->resize(sizes.front().width, sizes.front().height);

@@ -2,22 +2,22 @@
 // A bitmap graphic: the program's own copy of a picture's pixels.
 #pragma once
 
-#include "PixelBuffer.h"
+#include "PictureCopy.h"
 #include "TGraphic.h"
 
 class TBitmap : public TGraphic {
 public:
     TBitmap() = default;
-    explicit TBitmap(clipview::PixelBuffer pixels) : pixels_(std::move(pixels)) {}
+    explicit TBitmap(clipview::PictureCopy pixels) : pixels_(std::move(pixels)) {}
 
     int Width() const override { return pixels_.Width(); }
     int Height() const override { return pixels_.Height(); }
     bool Empty() const override { return pixels_.Empty(); }
     void LoadFromClipboardFormat(unsigned format, THandle data, HPALETTE palette) override;
 
-    // Straight (not premultiplied) 0xAARRGGBB pixels.
-    const clipview::PixelBuffer& Pixels() const { return pixels_; }
+    // Straight (not premultiplied) pixels, kept as the bytes they came from while copies serve.
+    clipview::PictureCopy& Pixels() { return pixels_; }
 
 private:
-    clipview::PixelBuffer pixels_;
+    clipview::PictureCopy pixels_;
 };

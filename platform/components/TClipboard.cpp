@@ -49,9 +49,10 @@ THandle TClipboard::ReadBitmap()
         if (!data)
             continue;
         try {
-            // The bytes are dropped after decoding, so the decoder may work within them.
+            // The decoder works within the bytes and puts them back: they stay as the picture's
+            // own copy, a fraction of its pixels' size.
             clipview::PixelBuffer pixels = clipview::DecodeImage(type, std::span<std::uint8_t>(*data));
-            bitmaps_.emplace(++lastHandle_, std::move(pixels));
+            bitmaps_.emplace(++lastHandle_, clipview::PictureCopy(std::move(pixels), type, std::move(*data)));
             return lastHandle_;
         } catch (const EInvalidGraphic&) {
         }
@@ -59,14 +60,14 @@ THandle TClipboard::ReadBitmap()
     return 0;
 }
 
-clipview::PixelBuffer TClipboard::TakeBitmap(THandle handle)
+clipview::PictureCopy TClipboard::TakeBitmap(THandle handle)
 {
     const auto found = bitmaps_.find(handle);
     if (found == bitmaps_.end())
         throw EInvalidGraphic("The clipboard holds no bitmap for this handle");
-    clipview::PixelBuffer pixels = std::move(found->second);
+    clipview::PictureCopy picture = std::move(found->second);
     bitmaps_.erase(found);
-    return pixels;
+    return picture;
 }
 
 TClipboard* Clipboard()

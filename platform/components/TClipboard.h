@@ -3,7 +3,7 @@
 // valid until the last Close.
 #pragma once
 
-#include "PixelBuffer.h"
+#include "PictureCopy.h"
 #include "TGraphic.h"
 
 #include <map>
@@ -26,15 +26,15 @@ public:
     // first picture among the offered image types that decodes completely.
     THandle GetAsHandle(unsigned format);
 
-    // Hands over the pixels behind a CF_BITMAP handle; throws EInvalidGraphic for an unknown one.
-    clipview::PixelBuffer TakeBitmap(THandle handle);
+    // Hands over the picture behind a CF_BITMAP handle; throws EInvalidGraphic for an unknown one.
+    clipview::PictureCopy TakeBitmap(THandle handle);
 
 private:
     THandle ReadBitmap();
 
     int openCount_ = 0;
     std::unique_ptr<clipview::ClipboardSource> source_;
-    std::map<THandle, clipview::PixelBuffer> bitmaps_;
+    std::map<THandle, clipview::PictureCopy> bitmaps_;
     THandle lastHandle_ = 0;
 };
 

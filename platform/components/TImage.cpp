@@ -11,7 +11,7 @@ namespace {
 // The picture and its place in the area's current size, asked for at each paint.
 clipview::qt::PlacedPicture Placed(const TImage& image)
 {
-    const auto* bitmap = dynamic_cast<const TBitmap*>(image.Picture().Graphic());
+    auto* bitmap = dynamic_cast<TBitmap*>(image.Picture().Graphic());
     if (bitmap == nullptr || bitmap->Empty())
         return {};
     clipview::PlacementRect place{0, 0, bitmap->Width(), bitmap->Height()};

@@ -62,8 +62,6 @@ ImageDataJoinedInPlace::ImageDataJoinedInPlace(const PngLayout& layout, std::spa
 // before it has moved.
 ImageDataJoinedInPlace::~ImageDataJoinedInPlace()
 {
-    if (kept_)
-        return;
     std::size_t joinedEnd = stream_.size();
     for (auto part = parts_.rbegin(); part != parts_.rend(); ++part) {
         joinedEnd -= part->data.size();

@@ -32,7 +32,7 @@ private:
 
 // Moves each chunk's data down over the chunk boundaries before it, within the PNG's own bytes,
 // which saves a copy as large as the data: 70 MB for a big photo. Puts every byte back when
-// destroyed, unless Keep() said the bytes are no longer wanted.
+// destroyed, so the bytes can be decoded again.
 class ImageDataJoinedInPlace {
 public:
     // layout must describe bytes.
@@ -42,7 +42,6 @@ public:
     ImageDataJoinedInPlace& operator=(const ImageDataJoinedInPlace&) = delete;
 
     std::span<const std::uint8_t> Stream() const { return stream_; }
-    void Keep() { kept_ = true; }
 
 private:
     // Each chunk's data, where it lay, and the 12 bytes before it: the CRC of the chunk before
@@ -53,7 +52,6 @@ private:
     };
     std::vector<Part> parts_;
     std::span<const std::uint8_t> stream_;
-    bool kept_ = false;
 };
 
 } // namespace clipview

@@ -21,8 +21,8 @@ const std::vector<std::string>& ClipboardImageTypes();
 // pictures on the clipboard). Throws EInvalidGraphic naming the type and the cause when the bytes
 // are no complete, valid image or are over the size limits.
 PixelBuffer DecodeImage(std::string_view mimeType, std::span<const std::uint8_t> bytes);
-// The same, free to use the bytes' own memory as working space, which leaves them unspecified:
-// image data a PNG encoder split into chunks is joined where it lies instead of in a copy.
+// The same, using the bytes' own memory as working space and putting them back as given: image
+// data a PNG encoder split into chunks is joined where it lies instead of in a copy.
 PixelBuffer DecodeImage(std::string_view mimeType, std::span<std::uint8_t> bytes);
 
 } // namespace clipview

@@ -17,7 +17,7 @@ inline constexpr std::size_t kMaxPngChunkBytes = 8 * 1024 * 1024;
 // Returns straight 0xAARRGGBB pixels; throws EInvalidGraphic with libpng's reason. Intact 8-bit
 // RGB and RGBA pictures take the fast path, everything else libpng's.
 PixelBuffer DecodePng(std::span<const std::uint8_t> bytes);
-// The same, free to join split image data within bytes, which are left unspecified.
+// The same, joining split image data within bytes, which it puts back as given.
 PixelBuffer DecodePng(std::span<std::uint8_t> bytes);
 
 // The same decoding with libpng alone, which the fast path must match pixel for pixel.

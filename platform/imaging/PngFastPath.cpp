@@ -90,11 +90,8 @@ std::optional<PixelBuffer> DecodePngFast(std::span<std::uint8_t> bytes)
     const std::optional<PngLayout> layout = CheckedLayout(bytes);
     if (!layout)
         return std::nullopt;
-    ImageDataJoinedInPlace joined(*layout, bytes);
-    std::optional<PixelBuffer> pixels = DecodeStream(*layout, joined.Stream());
-    if (pixels)
-        joined.Keep();
-    return pixels;
+    const ImageDataJoinedInPlace joined(*layout, bytes);
+    return DecodeStream(*layout, joined.Stream());
 }
 
 } // namespace clipview

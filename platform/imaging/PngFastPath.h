@@ -16,8 +16,8 @@ namespace clipview {
 // as libpng's path does, for an intact picture over the size limits.
 std::optional<PixelBuffer> DecodePngFast(std::span<const std::uint8_t> bytes);
 
-// The same, joining image data split over chunks within bytes themselves rather than in a copy.
-// Once it returns a picture the bytes are no longer a valid PNG; otherwise they are as given.
+// The same, joining image data split over chunks within bytes themselves rather than in a copy,
+// and putting the bytes back as given before it returns.
 std::optional<PixelBuffer> DecodePngFast(std::span<std::uint8_t> bytes);
 
 } // namespace clipview

@@ -63,10 +63,10 @@ void ImageView::PictureChanged()
     // click, their fresh memory cost a cold click up to twice its time. The picture is already in
     // place, so short of memory here the paint tries again and reports as paints do.
     const PlacedPicture picture = picture_();
-    copiesPending_ = picture.pixels != nullptr;
-    if (const QSize size = DeviceSize(picture.place); picture.pixels != nullptr && !size.isEmpty())
+    copiesPending_ = picture.picture != nullptr;
+    if (const QSize size = DeviceSize(picture.place); picture.picture != nullptr && !size.isEmpty())
         IfMemoryAllows([&] {
-            scaled_ = ScalePicture(*picture.pixels, size.width(), size.height(), TakeViewMemory(size));
+            scaled_ = ScalePicture(picture.picture->Pixels(), size.width(), size.height(), TakeViewMemory(size));
             scaledIsCurrent_ = true;
         });
     update();
@@ -76,10 +76,10 @@ void ImageView::PictureChanged()
 
 QString ImageView::Description() const
 {
-    const PixelBuffer* pixels = picture_().pixels;
-    if (pixels == nullptr || !isVisible())
+    const PictureCopy* picture = picture_().picture;
+    if (picture == nullptr || !isVisible())
         return QStringLiteral("Shows no picture.");
-    return QStringLiteral("Shows a picture of %1 by %2 pixels.").arg(pixels->Width()).arg(pixels->Height());
+    return QStringLiteral("Shows a picture of %1 by %2 pixels.").arg(picture->Width()).arg(picture->Height());
 }
 
 QAccessibleInterface* ImageView::NewAccessibleInterface()
@@ -96,12 +96,12 @@ void ImageView::Paint()
 {
     const PlacedPicture picture = picture_();
     const QSize size = DeviceSize(picture.place);
-    if (picture.pixels == nullptr || size.isEmpty())
+    if (picture.picture == nullptr || size.isEmpty())
         return;
 
     // Scaled once, straight to device pixels, so a fractional screen scale costs no second
     // resample in the paint engine.
-    const PixelBuffer& pixels = ScaledTo(*picture.pixels, size.width(), size.height());
+    const PixelBuffer& pixels = ScaledTo(*picture.picture, size.width(), size.height());
     QImage view(reinterpret_cast<const uchar*>(pixels.Data()), pixels.Width(), pixels.Height(),
                 qsizetype(pixels.Width()) * 4, QImage::Format_ARGB32_Premultiplied);
     view.setDevicePixelRatio(devicePixelRatioF());
@@ -120,15 +120,15 @@ QSize ImageView::DeviceSize(const PlacementRect& place) const
 }
 
 // Right after the first frame, before a hand can start a resize, the copies up to the largest
-// screen are made, so no repaint of a live resize builds anything.
+// screen are made, so no repaint of a live resize builds anything, and the picture's pixels can go.
 void ImageView::MakeCopies()
 {
-    const PixelBuffer* pixels = picture_().pixels;
-    if (scaler_ == nullptr && pixels != nullptr)
-        IfMemoryAllows([&] { scaler_ = NewScaler(*pixels); });
+    PictureCopy* picture = picture_().picture;
+    if (scaler_ == nullptr && picture != nullptr)
+        IfMemoryAllows([&] { scaler_ = NewScaler(*picture); });
 }
 
-const PixelBuffer& ImageView::ScaledTo(const PixelBuffer& picture, int width, int height)
+const PixelBuffer& ImageView::ScaledTo(PictureCopy& picture, int width, int height)
 {
     if (scaledIsCurrent_ && scaled_.Width() == width && scaled_.Height() == height)
         return scaled_;
@@ -160,7 +160,7 @@ QSize ImageView::LargestScreen()
     return largest;
 }
 
-std::unique_ptr<PictureScaler> ImageView::NewScaler(const PixelBuffer& picture)
+std::unique_ptr<PictureScaler> ImageView::NewScaler(PictureCopy& picture)
 {
     const QSize largest = LargestScreen();
     return std::make_unique<PictureScaler>(picture, largest.width(), largest.height());

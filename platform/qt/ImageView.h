@@ -31,10 +31,10 @@ private:
     void Paint();
     QSize DeviceSize(const PlacementRect& place) const;
     void MakeCopies();
-    const PixelBuffer& ScaledTo(const PixelBuffer& picture, int width, int height);
+    const PixelBuffer& ScaledTo(PictureCopy& picture, int width, int height);
     PixelBuffer TakeViewMemory(QSize size);
     static QSize LargestScreen();
-    static std::unique_ptr<PictureScaler> NewScaler(const PixelBuffer& picture);
+    static std::unique_ptr<PictureScaler> NewScaler(PictureCopy& picture);
 
     std::function<PlacedPicture()> picture_;
     // Made once a picture's first frame is out, so a live resize of a large one reads small copies.

@@ -8,14 +8,14 @@
 #include <functional>
 
 namespace clipview {
-class PixelBuffer;
+class PictureCopy;
 }
 
 namespace clipview::qt {
 
 // A picture and where it goes in the area; no pixels, nothing drawn.
 struct PlacedPicture {
-    const PixelBuffer* pixels = nullptr;
+    PictureCopy* picture = nullptr;
     PlacementRect place;
 };
 

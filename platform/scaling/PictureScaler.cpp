@@ -11,9 +11,9 @@ namespace clipview {
 
 namespace {
 
-void CheckRequest(const PixelBuffer& source, int width, int height)
+void CheckRequest(bool empty, int width, int height)
 {
-    if (source.Empty())
+    if (empty)
         throw EInvalidGraphic("an empty picture cannot be scaled");
     CheckPictureSize(width, height);
 }
@@ -22,34 +22,36 @@ void CheckRequest(const PixelBuffer& source, int width, int height)
 
 PixelBuffer ScalePicture(const PixelBuffer& source, int width, int height, PixelBuffer reuse)
 {
-    CheckRequest(source, width, height);
+    CheckRequest(source.Empty(), width, height);
     return Resampler(source, SourceAlpha::Straight, width, height).Run(std::move(reuse));
 }
 
-PictureScaler::PictureScaler(const PixelBuffer& source, int largestWidth, int largestHeight)
-    : source_(source), largestLevel_(CoveringLevel(largestWidth, largestHeight))
+PictureScaler::PictureScaler(PictureCopy& picture, int largestWidth, int largestHeight)
+    : picture_(picture), largestLevel_(CoveringLevel(largestWidth, largestHeight))
 {
     const bool expected = largestWidth > 0 && largestHeight > 0;
-    if (expected && largestLevel_ > 0)
-        pyramid_.emplace(source_, largestLevel_);
+    if (expected && largestLevel_ > 0) {
+        pyramid_.emplace(picture_.Pixels(), largestLevel_);
+        picture_.ReleasePixels();
+    }
 }
 
 int PictureScaler::CoveringLevel(int width, int height) const
 {
-    int level = PicturePyramid::LevelsOf(source_.Width(), source_.Height());
-    while (level > 0 && ((source_.Width() >> level) < width || (source_.Height() >> level) < height))
+    int level = PicturePyramid::LevelsOf(picture_.Width(), picture_.Height());
+    while (level > 0 && ((picture_.Width() >> level) < width || (picture_.Height() >> level) < height))
         --level;
     return level;
 }
 
 PixelBuffer PictureScaler::Scale(int width, int height, PixelBuffer reuse)
 {
-    CheckRequest(source_, width, height);
+    CheckRequest(picture_.Empty(), width, height);
     const int level = CoveringLevel(width, height);
     if (level == 0)
-        return Resampler(source_, SourceAlpha::Straight, width, height).Run(std::move(reuse));
+        return Resampler(picture_.Pixels(), SourceAlpha::Straight, width, height).Run(std::move(reuse));
     if (!pyramid_ || pyramid_->Finest() > level)
-        pyramid_.emplace(source_, std::max(1, std::min(level, largestLevel_)));
+        pyramid_.emplace(picture_.Pixels(), std::max(1, std::min(level, largestLevel_)));
     return Resampler(pyramid_->Level(level), SourceAlpha::Premultiplied, width, height).Run(std::move(reuse));
 }
 

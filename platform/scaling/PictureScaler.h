@@ -3,6 +3,7 @@
 // pixels, reduced axes average the area each output pixel covers.
 #pragma once
 
+#include "PictureCopy.h"
 #include "PicturePyramid.h"
 #include "PixelBuffer.h"
 
@@ -21,12 +22,14 @@ PixelBuffer ScalePicture(const PixelBuffer& source, int width, int height, Pixel
 // area average of that copy, which softens an edge cut by a pixel's footprint by up to one
 // block of the copy (a smooth picture stays within one level of ScalePicture).
 // Given the largest size expected (the largest screen's, say), the copies that size needs are
-// made at once, so no later reduction up to it builds anything; without one, at the first
-// reduction that uses a copy. A larger size than expected has finer copies made from the picture.
+// made at once, so no later reduction up to it builds anything, and the picture lets its pixels
+// go where it can decode them again, since no such reduction reads them; without a largest size,
+// the copies are made at the first reduction that uses one. A larger size than expected has
+// finer copies made from the picture, decoded again if need be.
 class PictureScaler {
 public:
-    // Keeps a reference to source, which must outlive the scaler.
-    explicit PictureScaler(const PixelBuffer& source, int largestWidth = 0, int largestHeight = 0);
+    // Keeps a reference to picture, which must outlive the scaler.
+    explicit PictureScaler(PictureCopy& picture, int largestWidth = 0, int largestHeight = 0);
 
     // The result lands in reuse's memory when that is large enough: pass the last result back.
     PixelBuffer Scale(int width, int height, PixelBuffer reuse = {});
@@ -35,7 +38,7 @@ private:
     // The smallest copy still at least width x height; 0, the picture itself, where none is.
     int CoveringLevel(int width, int height) const;
 
-    const PixelBuffer& source_;
+    PictureCopy& picture_;
     int largestLevel_;
     std::optional<PicturePyramid> pyramid_;
 };

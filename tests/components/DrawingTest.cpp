@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The picture area draws the picture where the placement rule puts it, crisp when enlarged,
 // averaged when reduced, with the form's face around it and through its transparent parts.
+#include "ImageDecoder.h"
 #include "Placement.h"
 #include "TBitmap.h"
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
+#include <QPainter>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -14,6 +18,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -38,7 +43,7 @@ protected:
 
     void ShowPicture(PixelBuffer pixels)
     {
-        form_->Image1->Picture().SetGraphic(std::make_unique<TBitmap>(std::move(pixels)));
+        form_->Image1->Picture().SetGraphic(std::make_unique<TBitmap>(clipview::PictureCopy(std::move(pixels))));
     }
 
     void Resize(int width, int height)
@@ -139,6 +144,60 @@ TEST_F(Drawing, TransparentPartsShowTheFace)
     const QImage shot = Grab();
     EXPECT_EQ(shot.pixel(10, 10), face_) << "transparent half";
     EXPECT_EQ(shot.pixel(390, 10), kBlue) << "opaque half";
+}
+
+// Quadrants of red, blue, green and white, as a PNG an image editor puts on the clipboard.
+std::vector<std::uint8_t> QuadrantPng(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    const int w = size.width() / 2, h = size.height() / 2;
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, w, h, QColor(kRed));
+    painter.fillRect(w, 0, size.width() - w, h, QColor(kBlue));
+    painter.fillRect(0, h, w, size.height() - h, Qt::green);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return {png.begin(), png.end()};
+}
+
+// A clipboard's picture is kept as its bytes once the halved copies serve every size a screen
+// can show; a window larger than any screen has it decoded again and drawn by the same rule.
+TEST_F(Drawing, PictureKeptAsItsBytesDecodesAgainWhenTheWindowOutgrowsTheScreens)
+{
+    QSize screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens = screens.expandedTo(screen->size() * screen->devicePixelRatio());
+    const QSize size = screens * 4;
+    const std::vector<std::uint8_t> png = QuadrantPng(size);
+    auto bitmap = std::make_unique<TBitmap>(clipview::PictureCopy(
+        clipview::DecodeImage("image/png", png), "image/png", clipview::transfer::Bytes::CopyOf(png)));
+    clipview::PictureCopy& picture = bitmap->Pixels();
+    form_->Image1->Picture().SetGraphic(std::move(bitmap));
+
+    const auto expectQuadrants = [&](QSize area, const std::string& when) {
+        const QImage shot = Grab();
+        const clipview::PlacementRect place = clipview::PlacePicture(size.width(), size.height(), area.width(), area.height());
+        const int right = place.width - 2, bottom = place.height - 2;
+        EXPECT_EQ(shot.pixel(1, 1), kRed) << when;
+        EXPECT_EQ(shot.pixel(right, 1), kBlue) << when;
+        EXPECT_EQ(shot.pixel(1, bottom), 0xFF00FF00) << when;
+        EXPECT_EQ(shot.pixel(right, bottom), 0xFFFFFFFF) << when;
+        EXPECT_EQ(shot.pixel(place.width / 2 - 2, 1), kRed) << when;
+        EXPECT_EQ(shot.pixel(place.width / 2 + 2, 1), kBlue) << when;
+    };
+    expectQuadrants({700, 497}, "the first frame");
+    QApplication::processEvents();
+    EXPECT_TRUE(picture.PixelsReleased()) << "the copies made after the first frame";
+    Resize(screens.width() - 100, screens.height() - 100);
+    expectQuadrants(screens - QSize(100, 100), "within the screen");
+    EXPECT_TRUE(picture.PixelsReleased()) << "a size a screen shows reads only the copies";
+    Resize(screens.width() + 300, screens.height() + 200);
+    expectQuadrants(screens + QSize(300, 200), "beyond the screen");
+    EXPECT_FALSE(picture.PixelsReleased());
 }
 
 TEST_F(Drawing, HiddenAreaDrawsNothing)

@@ -135,17 +135,18 @@ PixelBuffer DecodeConst(std::span<const std::uint8_t> png)
     return clipview::DecodePng(png);
 }
 
-// Decodes a copy, joining split image data within it; when the fast path leaves the picture to
-// libpng, libpng must find the bytes as they were.
+// Decodes a copy, joining split image data within it. The bytes must be as they were after, so
+// libpng finds them intact when the fast path leaves a picture to it, and a kept picture decodes
+// again from them.
 PixelBuffer DecodeInPlace(std::span<const std::uint8_t> png)
 {
     Bytes copy(png.begin(), png.end());
-    const bool declined = !FastPathDecides(png);
-    PixelBuffer pixels = clipview::DecodePng(std::span<std::uint8_t>(copy));
-    if (declined) {
-        EXPECT_TRUE(std::ranges::equal(copy, png)) << "the bytes were not put back";
-    }
-    return pixels;
+    struct PutBack {
+        const Bytes& copy;
+        std::span<const std::uint8_t> png;
+        ~PutBack() { EXPECT_TRUE(std::ranges::equal(copy, png)) << "the bytes were not put back"; }
+    } check{copy, png};
+    return clipview::DecodePng(std::span<std::uint8_t>(copy));
 }
 
 void ExpectSameAsLibpng(const Case& c)

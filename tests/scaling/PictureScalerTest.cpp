@@ -2,6 +2,7 @@
 // Tests of PictureScaler: scaling from halved copies agrees with scaling the picture itself.
 #include "PictureScaler.h"
 
+#include "ImageDecoder.h"
 #include "TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,8 @@ TEST(PictureScaler, EqualsScalePictureWhereCopiesLineUp)
                  {{34, 20}, {17, 10}}, {{44, 24}, {11, 6}}, {{32, 16}, {20, 12}}, {{32, 16}, {64, 40}},
                  {{33, 16}, {10, 5}}};
     for (const auto& test : cases) {
-        const PixelBuffer source = MakeRandomPicture(test.source.width, test.source.height, 3);
-        const PixelBuffer expected = ScalePicture(source, test.target.width, test.target.height);
+        PictureCopy source(MakeRandomPicture(test.source.width, test.source.height, 3));
+        const PixelBuffer expected = ScalePicture(source.Pixels(), test.target.width, test.target.height);
         const PixelBuffer scaled = PictureScaler(source).Scale(test.target.width, test.target.height);
         EXPECT_EQ(LargestDifference(scaled, expected), 0)
             << test.source.width << "x" << test.source.height << " to " << test.target.width << "x"
@@ -53,16 +54,16 @@ TEST(PictureScaler, EqualsScalePictureWhereCopiesLineUp)
 TEST(PictureScaler, SmoothPictureStaysWithinOneLevel)
 {
     const Size targets[] = {{13, 9}, {25, 17}, {7, 5}, {31, 3}, {5, 23}, {1, 1}};
-    const PixelBuffer source = MakePicture(64, 48, [](int x, int y) {
+    PictureCopy source(MakePicture(64, 48, [](int x, int y) {
         return std::uint32_t(200 + y / 4) << 24 | std::uint32_t(100 + (x + y) / 8) << 16
                | std::uint32_t(50 + x / 8) << 8 | std::uint32_t(150 - y / 8);
-    });
+    }));
     PictureScaler scaler(source);
     for (const Size& target : targets) {
         const PixelBuffer scaled = scaler.Scale(target.width, target.height);
         ASSERT_EQ(scaled.Width(), target.width);
         ASSERT_EQ(scaled.Height(), target.height);
-        EXPECT_LE(LargestDifference(scaled, ScalePicture(source, target.width, target.height)), 1)
+        EXPECT_LE(LargestDifference(scaled, ScalePicture(source.Pixels(), target.width, target.height)), 1)
             << "to " << target.width << "x" << target.height;
     }
 }
@@ -70,7 +71,7 @@ TEST(PictureScaler, SmoothPictureStaysWithinOneLevel)
 TEST(PictureScaler, UniformPictureStaysExactlyUniform)
 {
     const Size targets[] = {{5, 3}, {17, 9}, {1, 1}, {100, 3}};
-    const PixelBuffer source = MakePicture(64, 32, [](int, int) { return 0x80C04020; });
+    PictureCopy source(MakePicture(64, 32, [](int, int) { return 0x80C04020; }));
     PictureScaler scaler(source);
     for (const Size& target : targets) {
         const PixelBuffer scaled = scaler.Scale(target.width, target.height);
@@ -86,7 +87,7 @@ TEST(PictureScaler, UniformPictureStaysExactlyUniform)
 TEST(PictureScaler, ReusedMemoryGivesTheSameResult)
 {
     const Size targets[] = {{30, 20}, {12, 7}, {29, 21}, {40, 28}, {3, 2}, {40, 28}};
-    const PixelBuffer source = MakeRandomPicture(64, 48, 5);
+    PictureCopy source(MakeRandomPicture(64, 48, 5));
     PictureScaler scaler(source);
     PixelBuffer last = scaler.Scale(31, 21);
     std::size_t largest = std::size_t(31) * 21;
@@ -108,7 +109,7 @@ TEST(PictureScaler, ReusedMemoryGivesTheSameResult)
 TEST(PictureScaler, CopiesFollowTheSizesAskedFor)
 {
     const Size targets[] = {{7, 5}, {15, 11}, {5, 3}, {30, 22}, {8, 6}, {40, 30}, {2, 1}};
-    const PixelBuffer source = MakeRandomPicture(64, 48, 7);
+    PictureCopy source(MakeRandomPicture(64, 48, 7));
     for (const Size largest : {Size{0, 0}, Size{16, 12}, Size{1920, 1080}}) {
         PictureScaler scaler(source, largest.width, largest.height);
         for (const Size& target : targets)
@@ -119,20 +120,30 @@ TEST(PictureScaler, CopiesFollowTheSizesAskedFor)
     }
 }
 
-// Given the largest size, the copies up to it are made at once: no later reduction reads the
-// picture again, so no repaint of a live resize, the first included, builds anything.
+// Given the largest size, the copies up to it are made at once and a picture kept as its bytes
+// lets its pixels go: no reduction up to that size reads them, so no repaint of a live resize,
+// the first included, builds anything. A larger size decodes them again.
 TEST(PictureScaler, CopiesForTheLargestSizeAreMadeAtOnce)
 {
-    const Size targets[] = {{16, 12}, {9, 7}, {3, 2}};
-    PixelBuffer source = MakeRandomPicture(64, 48, 11);
-    std::vector<PixelBuffer> expected;
-    for (const Size& target : targets)
-        expected.push_back(PictureScaler(source).Scale(target.width, target.height));
-    PictureScaler scaler(source, 16, 12);
-    std::fill(source.Data(), source.Data() + std::size_t(source.Width()) * source.Height(), 0u);
-    for (std::size_t i = 0; i < std::size(targets); ++i)
-        EXPECT_EQ(LargestDifference(scaler.Scale(targets[i].width, targets[i].height), expected[i]), 0)
-            << "to " << targets[i].width << "x" << targets[i].height;
+    const std::vector<std::uint8_t> png = EncodePng(MakeRandomPicture(64, 48, 11));
+    PictureCopy reference(DecodeImage("image/png", png));
+    PictureCopy picture(DecodeImage("image/png", png), "image/png", transfer::Bytes::CopyOf(png));
+    PictureScaler scaler(picture, 16, 12);
+    EXPECT_TRUE(picture.PixelsReleased());
+    for (const Size target : {Size{16, 12}, Size{9, 7}, Size{3, 2}}) {
+        EXPECT_EQ(LargestDifference(scaler.Scale(target.width, target.height),
+                                    PictureScaler(reference).Scale(target.width, target.height)),
+                  0)
+            << "to " << target.width << "x" << target.height;
+        EXPECT_TRUE(picture.PixelsReleased()) << "decoded again for " << target.width << "x" << target.height;
+    }
+    for (const Size target : {Size{40, 30}, Size{20, 15}}) {
+        EXPECT_EQ(LargestDifference(scaler.Scale(target.width, target.height),
+                                    PictureScaler(reference).Scale(target.width, target.height)),
+                  0)
+            << "to " << target.width << "x" << target.height;
+        EXPECT_FALSE(picture.PixelsReleased());
+    }
 }
 
 // Copies made from a finer start are the same pixels as those of a full pyramid.

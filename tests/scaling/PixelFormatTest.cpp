@@ -44,15 +44,16 @@ TEST(PixelFormats, ByteRowsScaleAsWordsDo)
         for (const int width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 64}) {
             const int height = width == 64 ? 48 : 3;
             const PixelBuffer random = MakeRandomPicture(width, height, unsigned(width));
-            const PixelBuffer words = format == PixelFormat::Rgba32 ? MakeRandomPicture(width, height, unsigned(width))
-                                                                     : MakePicture(width, height, [&](int x, int y) {
-                                                                           return random.Row(y)[x] | 0xFF000000u;
-                                                                       });
-            const PixelBuffer bytes = InBytes(words, format);
+            PictureCopy words(format == PixelFormat::Rgba32 ? MakeRandomPicture(width, height, unsigned(width))
+                                                            : MakePicture(width, height, [&](int x, int y) {
+                                                                  return random.Row(y)[x] | 0xFF000000u;
+                                                              }));
+            PictureCopy bytes(InBytes(words.Pixels(), format));
             const std::string name = (format == PixelFormat::Rgb24 ? "rgb " : "rgba ") + std::to_string(width);
             for (const auto& [targetWidth, targetHeight] :
                  {std::pair{width, height}, {2 * width + 1, 2 * height}, {(width + 1) / 2, 1}, {width / 4 + 1, height / 4 + 1}}) {
-                EXPECT_EQ(Words(ScalePicture(bytes, targetWidth, targetHeight)), Words(ScalePicture(words, targetWidth, targetHeight)))
+                EXPECT_EQ(Words(ScalePicture(bytes.Pixels(), targetWidth, targetHeight)),
+                          Words(ScalePicture(words.Pixels(), targetWidth, targetHeight)))
                     << name << " to " << targetWidth << "x" << targetHeight;
                 EXPECT_EQ(Words(PictureScaler(bytes).Scale(targetWidth, targetHeight)),
                           Words(PictureScaler(words).Scale(targetWidth, targetHeight)))

@@ -2,6 +2,9 @@
 // Builds test pictures and computes the reference average the slow, obvious way.
 #include "TestPictures.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include <algorithm>
 #include <random>
 #include <vector>
@@ -97,6 +100,17 @@ PixelBuffer ReferenceScale(const PixelBuffer& source, int width, int height)
 int Channel(std::uint32_t pixel, int channel)
 {
     return pixel >> (8 * channel) & 0xFF;
+}
+
+std::vector<std::uint8_t> EncodePng(const PixelBuffer& picture)
+{
+    const QImage image(reinterpret_cast<const uchar*>(picture.Data()), picture.Width(), picture.Height(),
+                       qsizetype(picture.Width()) * 4, QImage::Format_ARGB32);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return {png.begin(), png.end()};
 }
 
 } // namespace clipview

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 namespace clipview {
 
@@ -24,5 +25,8 @@ std::uint32_t Premultiplied(std::uint32_t straight);
 PixelBuffer ReferenceScale(const PixelBuffer& source, int width, int height);
 
 int Channel(std::uint32_t pixel, int channel);
+
+// The picture as a PNG file, as an image editor would put it on the clipboard.
+std::vector<std::uint8_t> EncodePng(const PixelBuffer& picture);
 
 } // namespace clipview
