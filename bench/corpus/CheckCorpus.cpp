@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // clipview_bench_check: decodes every picture of the real-picture corpus with clipview's decoders
 // and with the reference for its type, and fails on the first pixel that differs. A PNG is
-// checked against libpng, a JPEG against libjpeg's own BGRA output, a WebP against Qt's reader.
+// checked against libpng, a JPEG against libjpeg's own BGRA output (also at a half, a quarter and
+// an eighth of each side, as a screen smaller than the picture has it decoded), a WebP against
+// Qt's reader.
 // Usage: clipview_bench_check CORPUS_FOLDER
 #include "ImageDecoder.h"
 #include "Pictures.h"
@@ -37,8 +39,9 @@ Reference DecodeWithLibpng(const std::vector<std::uint8_t>& bytes)
     return reference;
 }
 
-// libjpeg's defaults, into BGRA words; the corpus's JPEG is valid, so errors simply end the run.
-Reference DecodeWithLibjpeg(const std::vector<std::uint8_t>& bytes)
+// libjpeg's defaults at 1/2^level of each side, into BGRA words; the corpus's JPEG is valid, so
+// errors simply end the run.
+Reference DecodeWithLibjpeg(const std::vector<std::uint8_t>& bytes, int level = 0)
 {
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
@@ -47,6 +50,8 @@ Reference DecodeWithLibjpeg(const std::vector<std::uint8_t>& bytes)
     jpeg_mem_src(&info, bytes.data(), bytes.size());
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_BGRA;
+    info.scale_num = 1;
+    info.scale_denom = 1U << level;
     jpeg_start_decompress(&info);
     Reference reference{int(info.output_width), int(info.output_height),
                         std::vector<std::uint32_t>(std::size_t(info.output_width) * info.output_height)};
@@ -90,6 +95,19 @@ std::string FirstDifference(const clipview::PixelBuffer& ours, const Reference& 
     return {};
 }
 
+// Decoded as a screen of 1/2^level of the picture's size has it decoded.
+bool CheckReducedJpeg(const bench::Picture& picture, std::vector<std::uint8_t> bytes, int level)
+{
+    const Reference reference = DecodeWithLibjpeg(bytes, level);
+    const clipview::ReducedPicture ours =
+        clipview::DecodeImageCovering(picture.mimeType, std::span(bytes), reference.width, reference.height);
+    const std::string difference =
+        ours.level != level ? "decoded at another fraction" : FirstDifference(ours.pixels, reference);
+    std::printf("  %-28s %s at 1/%d\n", picture.label.c_str(),
+                difference.empty() ? "as libjpeg decodes it" : ("DIFFERS " + difference).c_str(), 1 << level);
+    return difference.empty();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,6 +129,8 @@ int main(int argc, char** argv)
                         difference.empty() ? (png ? "as libpng decodes it" : jpeg ? "as libjpeg decodes it" : "as Qt's reader decodes it")
                                            : ("DIFFERS " + difference).c_str());
             failures += difference.empty() ? 0 : 1;
+            for (int level = 1; jpeg && level <= 3; ++level)
+                failures += CheckReducedJpeg(picture, bytes, level) ? 0 : 1;
         }
         return failures == 0 ? 0 : 1;
     } catch (const std::exception& error) {

@@ -6,6 +6,7 @@
 #include "PictureCopy.h"
 #include "Pictures.h"
 #include "Placement.h"
+#include "WindowSystem.h"
 
 #include <QCoreApplication>
 #include <QWindow>
@@ -48,10 +49,13 @@ double PaintNow(TimedView& view)
 PaintTimes TimePaints(const std::string& path, const std::string& mimeType,
                       const std::vector<WindowSize>& sizes)
 {
-    // Kept as the program keeps a clipboard's picture: its pixels, and the bytes they came from.
-    const std::vector<std::uint8_t> bytes = ReadBytes(path);
-    clipview::PictureCopy picture(clipview::DecodeImage(mimeType, bytes), mimeType,
-                                  clipview::transfer::Bytes::CopyOf(bytes));
+    // Decoded and kept as the program keeps a clipboard's picture: no finer than the screen shows,
+    // with the bytes it came from.
+    clipview::transfer::Bytes bytes = clipview::transfer::Bytes::CopyOf(ReadBytes(path));
+    const clipview::qt::ScreenSize screen = clipview::qt::LargestScreen();
+    clipview::ReducedPicture decoded =
+        clipview::DecodeImageCovering(mimeType, std::span(bytes.data(), bytes.size()), screen.width, screen.height);
+    clipview::PictureCopy picture(std::move(decoded), mimeType, std::move(bytes));
     // A child of a window the size of the screen, so each resize is the area's own, at once,
     // with no window manager between.
     QWidget window;

@@ -5,6 +5,7 @@
 #include "ClipboardSource.h"
 #include "Exception.h"
 #include "ImageDecoder.h"
+#include "WindowSystem.h"
 
 #include <malloc.h>
 
@@ -49,9 +50,12 @@ THandle TClipboard::ReadBitmap()
         if (!data)
             continue;
         try {
-            // The decoder works within the bytes and puts them back: they stay as the picture's
-            // own copy, a fraction of its pixels' size.
-            clipview::PixelBuffer pixels = clipview::DecodeImage(type, std::span<std::uint8_t>(*data));
+            // Decoded no finer than the largest screen shows, where the type allows. The decoder
+            // works within the bytes and puts them back: they stay as the picture's own copy, a
+            // fraction of its pixels' size, to decode it again when a view needs more.
+            const clipview::qt::ScreenSize screen = clipview::qt::LargestScreen();
+            clipview::ReducedPicture pixels = clipview::DecodeImageCovering(type, std::span<std::uint8_t>(*data),
+                                                                            screen.width, screen.height);
             bitmaps_.emplace(++lastHandle_, clipview::PictureCopy(std::move(pixels), type, std::move(*data)));
             return lastHandle_;
         } catch (const EInvalidGraphic&) {

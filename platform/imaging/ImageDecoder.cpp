@@ -25,20 +25,20 @@ bool SameType(std::string_view a, std::string_view b)
 
 // Byte is const where the bytes must stay as given; PNG data may otherwise be joined in place.
 template <typename Byte>
-PixelBuffer DecodeByType(std::string_view mimeType, std::span<Byte> bytes)
+ReducedPicture DecodeByType(std::string_view mimeType, std::span<Byte> bytes, int coverWidth, int coverHeight)
 {
     if (SameType(mimeType, "image/png"))
-        return DecodePng(bytes);
+        return {DecodePng(bytes)};
     if (SameType(mimeType, "image/bmp") || SameType(mimeType, "image/x-bmp")
         || SameType(mimeType, "image/x-ms-bmp"))
-        return DecodeBmp(bytes);
+        return {DecodeBmp(bytes)};
     if (SameType(mimeType, "image/jpeg"))
-        return DecodeJpeg(bytes);
+        return DecodeJpeg(bytes, coverWidth, coverHeight);
     if (SameType(mimeType, "image/webp"))
-        return DecodeWebp(bytes);
+        return {DecodeWebp(bytes)};
     for (const char* format : {"tiff", "gif"})
         if (SameType(mimeType, std::string("image/") + format))
-            return DecodeWithQt(format, bytes);
+            return {DecodeWithQt(format, bytes)};
     throw EInvalidGraphic("the type is not a picture type this program reads");
 }
 
@@ -72,14 +72,14 @@ void MakeOpaqueIfAlphaIsZero(PixelBuffer& pixels)
 }
 
 template <typename Byte>
-PixelBuffer Decode(std::string_view mimeType, std::span<Byte> bytes)
+ReducedPicture Decode(std::string_view mimeType, std::span<Byte> bytes, int coverWidth, int coverHeight)
 {
     try {
         if (bytes.empty())
             throw EInvalidGraphic("the data is empty");
-        PixelBuffer pixels = DecodeByType(mimeType, bytes);
-        MakeOpaqueIfAlphaIsZero(pixels);
-        return pixels;
+        ReducedPicture picture = DecodeByType(mimeType, bytes, coverWidth, coverHeight);
+        MakeOpaqueIfAlphaIsZero(picture.pixels);
+        return picture;
     } catch (const EInvalidGraphic& cause) {
         throw EInvalidGraphic("Cannot decode the " + std::string(mimeType) + " data: " + cause.Message(), cause);
     }
@@ -97,12 +97,18 @@ const std::vector<std::string>& ClipboardImageTypes()
 
 PixelBuffer DecodeImage(std::string_view mimeType, std::span<const std::uint8_t> bytes)
 {
-    return Decode(mimeType, bytes);
+    return Decode(mimeType, bytes, 0, 0).pixels;
 }
 
 PixelBuffer DecodeImage(std::string_view mimeType, std::span<std::uint8_t> bytes)
 {
-    return Decode(mimeType, bytes);
+    return Decode(mimeType, bytes, 0, 0).pixels;
+}
+
+ReducedPicture DecodeImageCovering(std::string_view mimeType, std::span<std::uint8_t> bytes, int coverWidth,
+                                   int coverHeight)
+{
+    return Decode(mimeType, bytes, coverWidth, coverHeight);
 }
 
 } // namespace clipview

@@ -3,6 +3,7 @@
 // anything that is not one complete, valid image within the size limits.
 #pragma once
 
+#include "PictureLevels.h"
 #include "PixelBuffer.h"
 
 #include <cstdint>
@@ -24,5 +25,10 @@ PixelBuffer DecodeImage(std::string_view mimeType, std::span<const std::uint8_t>
 // The same, using the bytes' own memory as working space and putting them back as given: image
 // data a PNG encoder split into chunks is joined where it lies instead of in a copy.
 PixelBuffer DecodeImage(std::string_view mimeType, std::span<std::uint8_t> bytes);
+// The same, decoded no finer than covering coverWidth x coverHeight needs where the type can stop
+// at a fraction of its size: a JPEG at a half, a quarter or an eighth of each side. Other types,
+// and any picture when no size is given, decode whole (level 0).
+ReducedPicture DecodeImageCovering(std::string_view mimeType, std::span<std::uint8_t> bytes, int coverWidth,
+                                   int coverHeight);
 
 } // namespace clipview

@@ -6,6 +6,7 @@
 
 #include "Exception.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,8 @@ namespace {
 
 // Real progressive pictures have about ten scans; thousands of tiny scans only burn time.
 constexpr int kMaxScans = 500;
+// libjpeg's inverse DCT stops at an eighth of each side, three halvings.
+constexpr int kMaxDctLevel = 3;
 // Room for tables and row buffers beside the whole-picture coefficient arrays.
 constexpr long kWorkingMemory = 64L * 1024 * 1024;
 
@@ -119,6 +122,8 @@ bool ReadJpegPixels(JpegSession& session, PixelBuffer& pixels)
     info.mem->max_memory_to_use = kWorkingMemory + CoefficientMemory(info);
     info.progress = &session.Progress();
     jpeg_start_decompress(&info);
+    if (int(info.output_width) != pixels.Width() || int(info.output_height) != pixels.Height())
+        FailJpeg(reinterpret_cast<j_common_ptr>(&info), "the JPEG decoder did not stop at the size asked for");
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = pixels.RowBytes(int(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
@@ -148,18 +153,29 @@ void ConvertCmykToRgb(PixelBuffer& pixels, bool inverted)
 
 PixelBuffer DecodeJpeg(std::span<const std::uint8_t> bytes)
 {
+    return DecodeJpeg(bytes, 0, 0).pixels;
+}
+
+ReducedPicture DecodeJpeg(std::span<const std::uint8_t> bytes, int coverWidth, int coverHeight)
+{
     JpegSession session;
     if (!ReadJpegHeader(session, bytes))
         throw EInvalidGraphic(session.Error());
-    const jpeg_decompress_struct& info = session.Info();
-    // The buffer refuses a size over the limits before it takes any memory. CMYK has four
-    // samples a pixel, as many as a 0xAARRGGBB word has bytes.
-    PixelBuffer pixels(int(info.image_width), int(info.image_height), IsCmyk(info) ? PixelFormat::Argb32 : PixelFormat::Rgb24);
+    jpeg_decompress_struct& info = session.Info();
+    // Refused before any memory is taken, whatever fraction is decoded.
+    CheckPictureSize(info.image_width, info.image_height);
+    const int width = int(info.image_width), height = int(info.image_height);
+    const bool cover = coverWidth > 0 && coverHeight > 0;
+    const int level = cover ? std::min(kMaxDctLevel, CoveringLevel(width, height, coverWidth, coverHeight)) : 0;
+    info.scale_num = 1;
+    info.scale_denom = 1U << level;
+    // CMYK has four samples a pixel, as many as a 0xAARRGGBB word has bytes.
+    PixelBuffer pixels(width >> level, height >> level, IsCmyk(info) ? PixelFormat::Argb32 : PixelFormat::Rgb24);
     if (!ReadJpegPixels(session, pixels))
         throw EInvalidGraphic(session.Error());
     if (IsCmyk(info))
         ConvertCmykToRgb(pixels, info.saw_Adobe_marker);
-    return pixels;
+    return {std::move(pixels), level};
 }
 
 } // namespace clipview

@@ -2,6 +2,7 @@
 // Decodes JPEG data strictly: a damaged, truncated or oversized stream is refused.
 #pragma once
 
+#include "PictureLevels.h"
 #include "PixelBuffer.h"
 
 #include <cstdint>
@@ -11,5 +12,10 @@ namespace clipview {
 
 // Returns opaque pixels, Rgb24 or (from CMYK) Argb32; throws EInvalidGraphic with libjpeg's reason.
 PixelBuffer DecodeJpeg(std::span<const std::uint8_t> bytes);
+
+// The same, stopped in the inverse DCT at a half, a quarter or an eighth of each side where that
+// still covers coverWidth x coverHeight and the sides divide evenly: several times faster, and
+// every byte of the stream is still checked. The size limits apply to the whole picture.
+ReducedPicture DecodeJpeg(std::span<const std::uint8_t> bytes, int coverWidth, int coverHeight);
 
 } // namespace clipview

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Keeping a picture as its bytes, and decoding it again on demand.
+// Keeping a picture as its bytes, and decoding it again as finely as asked.
 #include "PictureCopy.h"
 
 #include "ImageDecoder.h"
@@ -13,17 +13,20 @@ PictureCopy::PictureCopy(PixelBuffer pixels)
 {
 }
 
-PictureCopy::PictureCopy(PixelBuffer pixels, std::string mimeType, transfer::Bytes encoded)
-    : pixels_(std::move(pixels)), mimeType_(std::move(mimeType)), encoded_(std::move(encoded)),
-      width_(pixels_.Width()), height_(pixels_.Height())
+PictureCopy::PictureCopy(ReducedPicture decoded, std::string mimeType, transfer::Bytes encoded)
+    : pixels_(std::move(decoded.pixels)), level_(decoded.level), mimeType_(std::move(mimeType)),
+      encoded_(std::move(encoded)), width_(pixels_.Width() << level_), height_(pixels_.Height() << level_)
 {
 }
 
-const PixelBuffer& PictureCopy::Pixels()
+const PixelBuffer& PictureCopy::Pixels(int coarsest)
 {
-    // The bytes decoded once already; what can fail now is memory, reported where it is asked.
-    if (pixels_.Empty() && !encoded_.empty())
-        pixels_ = DecodeImage(mimeType_, std::span<std::uint8_t>(encoded_.data(), encoded_.size()));
+    if ((pixels_.Empty() || level_ > coarsest) && !encoded_.empty()) {
+        ReducedPicture decoded = DecodeImageCovering(mimeType_, std::span<std::uint8_t>(encoded_.data(), encoded_.size()),
+                                                     width_ >> coarsest, height_ >> coarsest);
+        pixels_ = std::move(decoded.pixels);
+        level_ = decoded.level;
+    }
     return pixels_;
 }
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The program's own copy of a picture: its decoded pixels and, where they came from bytes, those
-// bytes. Once halved copies serve every size a screen can show, the pixels, several times the
-// bytes' size, can go; a view larger than that decodes them again.
+// bytes. The pixels may be the picture at a fraction of its size, where no screen shows more;
+// and once halved copies serve every size a screen shows, they can go altogether. A view that
+// needs finer pixels has the bytes decoded again.
 #pragma once
 
 #include "Bytes.h"
+#include "PictureLevels.h"
 #include "PixelBuffer.h"
 
 #include <string>
@@ -16,22 +18,27 @@ public:
     PictureCopy() = default;
     // Pixels with nothing to decode them from again: they are kept.
     explicit PictureCopy(PixelBuffer pixels);
-    // Pixels decoded from bytes of the MIME type, which DecodeImage takes back to the same pixels.
-    PictureCopy(PixelBuffer pixels, std::string mimeType, transfer::Bytes encoded);
+    // Pixels decoded from bytes of the MIME type, which DecodeImageCovering decodes again alike.
+    PictureCopy(ReducedPicture decoded, std::string mimeType, transfer::Bytes encoded);
 
+    // The whole picture's size.
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Empty() const { return width_ == 0; }
 
-    // Decodes the bytes again when the pixels went. Throws EOutOfMemory when there is no memory
-    // for them.
-    const PixelBuffer& Pixels();
-    // Lets the decoded pixels go when the bytes can bring them back; true when they went.
+    // The picture at 1/2^coarsest of each side or finer: the pixels held when they are that fine,
+    // else the bytes decoded again, no finer than that where the type allows. HeldLevel() then
+    // tells their fraction. Throws what decoding throws, EOutOfMemory when memory is short.
+    const PixelBuffer& Pixels(int coarsest = 0);
+    // How many halvings of the picture the pixels held are; 0, the whole picture, for most.
+    int HeldLevel() const { return level_; }
+    // Lets the pixels go when the bytes can bring them back; true when they went.
     bool ReleasePixels();
     bool PixelsReleased() const { return width_ != 0 && pixels_.Empty(); }
 
 private:
     PixelBuffer pixels_;
+    int level_ = 0;
     std::string mimeType_;
     transfer::Bytes encoded_;
     int width_ = 0;

@@ -7,10 +7,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 
 #include <cmath>
@@ -66,7 +64,7 @@ void ImageView::PictureChanged()
     copiesPending_ = picture.picture != nullptr;
     if (const QSize size = DeviceSize(picture.place); picture.picture != nullptr && !size.isEmpty())
         IfMemoryAllows([&] {
-            scaled_ = ScalePicture(picture.picture->Pixels(), size.width(), size.height(), TakeViewMemory(size));
+            scaled_ = ScalePicture(*picture.picture, size.width(), size.height(), TakeViewMemory(size));
             scaledIsCurrent_ = true;
         });
     update();
@@ -147,23 +145,15 @@ PixelBuffer ImageView::TakeViewMemory(QSize size)
     scaledIsCurrent_ = false;
     if (scaled_.Capacity() >= std::size_t(size.width()) * std::size_t(size.height()) * 4)
         return std::move(scaled_);
-    const QSize largest = LargestScreen().expandedTo(size);
+    const ScreenSize screen = LargestScreen();
+    const QSize largest = QSize(screen.width, screen.height).expandedTo(size);
     return PixelBuffer(largest.width(), largest.height());
-}
-
-// In device pixels, each side the largest of any screen's: a window almost never outgrows it.
-QSize ImageView::LargestScreen()
-{
-    QSize largest;
-    for (const QScreen* screen : QGuiApplication::screens())
-        largest = largest.expandedTo(screen->size() * screen->devicePixelRatio());
-    return largest;
 }
 
 std::unique_ptr<PictureScaler> ImageView::NewScaler(PictureCopy& picture)
 {
-    const QSize largest = LargestScreen();
-    return std::make_unique<PictureScaler>(picture, largest.width(), largest.height());
+    const ScreenSize largest = LargestScreen();
+    return std::make_unique<PictureScaler>(picture, largest.width, largest.height);
 }
 
 } // namespace clipview::qt

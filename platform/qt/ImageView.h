@@ -33,7 +33,6 @@ private:
     void MakeCopies();
     const PixelBuffer& ScaledTo(PictureCopy& picture, int width, int height);
     PixelBuffer TakeViewMemory(QSize size);
-    static QSize LargestScreen();
     static std::unique_ptr<PictureScaler> NewScaler(PictureCopy& picture);
 
     std::function<PlacedPicture()> picture_;

@@ -7,6 +7,7 @@
 #include "WindowIcon.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <cstdio>
@@ -156,6 +157,14 @@ void QuitEventLoop()
 bool RunsOnX11()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+ScreenSize LargestScreen()
+{
+    QSize largest;
+    for (const QScreen* screen : QGuiApplication::screens())
+        largest = largest.expandedTo(screen->size() * screen->devicePixelRatio());
+    return {largest.width(), largest.height()};
 }
 
 void ReleaseMouseGrab()

@@ -25,6 +25,14 @@ bool RunsOnX11();
 // Lets go of the mouse, so a failure's report is not left behind a grab.
 void ReleaseMouseGrab();
 
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+// In device pixels, each side the largest of any screen's: a window almost never outgrows it.
+// Nothing (0 x 0) before the window system is open.
+ScreenSize LargestScreen();
+
 // Hands a failure to the failure handler.
 void HandleFailure(std::exception_ptr failure) noexcept;
 

@@ -2,31 +2,13 @@
 // Builds the halved copies in one pass over the source, from exact block sums.
 #include "PicturePyramid.h"
 
+#include "PictureLevels.h"
 #include "PixelRows.h"
 #include "RowReader.h"
 
 #include <emmintrin.h>
 
 namespace clipview {
-
-namespace {
-
-// Deep enough to bring the largest picture near screen-icon size, shallow enough that block
-// sums of 4^8 pixels stay far inside 32 bits.
-constexpr int kMaxLevels = 8;
-
-} // namespace
-
-int PicturePyramid::LevelsOf(int width, int height)
-{
-    int levels = 0;
-    while (levels < kMaxLevels && width > 0 && width % 2 == 0 && height % 2 == 0) {
-        width /= 2;
-        height /= 2;
-        ++levels;
-    }
-    return levels;
-}
 
 // The running sums of one level: the first level sums 2 x 2 blocks of the picture, each deeper
 // one adds up two rows of the level above it, pairing neighbouring pixels, so no rounding happens
@@ -39,7 +21,7 @@ struct PicturePyramid::Stage {
 
 PicturePyramid::PicturePyramid(const PixelBuffer& source, int finest) : finest_(finest)
 {
-    const int levelCount = LevelsOf(source.Width(), source.Height());
+    const int levelCount = HalvingLevels(source.Width(), source.Height());
     // Without a half-size copy to keep, 4 x 4 blocks are summed straight from the picture rather
     // than summing 2 x 2 blocks and adding those up again.
     const int firstSummed = finest >= 2 && levelCount >= 2 ? 2 : 1;

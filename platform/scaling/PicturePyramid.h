@@ -11,11 +11,9 @@ namespace clipview {
 
 class PicturePyramid {
 public:
-    // How many times both sides of a width x height picture halve evenly, within the depth kept.
-    static int LevelsOf(int width, int height);
-
     // Builds the copies at 1/2^finest, 1/2^(finest+1), ... of a straight-alpha source, down to
-    // LevelsOf its size; the finer ones stay empty, since each costs four times the next.
+    // as many halvings as its size has; the finer ones stay empty, since each costs four times
+    // the next.
     // Each pixel is the rounded average of the 2^k x 2^k source block it stands for.
     explicit PicturePyramid(const PixelBuffer& source, int finest = 1);
 

@@ -3,6 +3,7 @@
 #include "PictureScaler.h"
 
 #include "Exception.h"
+#include "PictureLevels.h"
 #include "Resampler.h"
 
 #include <algorithm>
@@ -26,22 +27,40 @@ PixelBuffer ScalePicture(const PixelBuffer& source, int width, int height, Pixel
     return Resampler(source, SourceAlpha::Straight, width, height).Run(std::move(reuse));
 }
 
+PixelBuffer ScalePicture(PictureCopy& picture, int width, int height, PixelBuffer reuse)
+{
+    CheckRequest(picture.Empty(), width, height);
+    const int level = clipview::CoveringLevel(picture.Width(), picture.Height(), width, height);
+    return ScalePicture(picture.Pixels(level), width, height, std::move(reuse));
+}
+
 PictureScaler::PictureScaler(PictureCopy& picture, int largestWidth, int largestHeight)
     : picture_(picture), largestLevel_(CoveringLevel(largestWidth, largestHeight))
 {
     const bool expected = largestWidth > 0 && largestHeight > 0;
-    if (expected && largestLevel_ > 0) {
-        pyramid_.emplace(picture_.Pixels(), largestLevel_);
+    if (!expected || largestLevel_ == 0)
+        return;
+    MakeCopies(largestLevel_);
+    if (pyramidBase_ < largestLevel_)
         picture_.ReleasePixels();
-    }
 }
 
 int PictureScaler::CoveringLevel(int width, int height) const
 {
-    int level = PicturePyramid::LevelsOf(picture_.Width(), picture_.Height());
-    while (level > 0 && ((picture_.Width() >> level) < width || (picture_.Height() >> level) < height))
-        --level;
-    return level;
+    return clipview::CoveringLevel(picture_.Width(), picture_.Height(), width, height);
+}
+
+void PictureScaler::MakeCopies(int finest)
+{
+    const PixelBuffer& source = picture_.Pixels(finest);
+    pyramidBase_ = picture_.HeldLevel();
+    finest_ = finest;
+    if (pyramidBase_ == finest) {
+        // The pixels held are the finest copy; the pyramid makes the coarser ones.
+        pyramid_.emplace(source, 1);
+        return;
+    }
+    pyramid_.emplace(source, finest - pyramidBase_);
 }
 
 PixelBuffer PictureScaler::Scale(int width, int height, PixelBuffer reuse)
@@ -50,9 +69,12 @@ PixelBuffer PictureScaler::Scale(int width, int height, PixelBuffer reuse)
     const int level = CoveringLevel(width, height);
     if (level == 0)
         return Resampler(picture_.Pixels(), SourceAlpha::Straight, width, height).Run(std::move(reuse));
-    if (!pyramid_ || pyramid_->Finest() > level)
-        pyramid_.emplace(picture_.Pixels(), std::max(1, std::min(level, largestLevel_)));
-    return Resampler(pyramid_->Level(level), SourceAlpha::Premultiplied, width, height).Run(std::move(reuse));
+    if (!pyramid_ || finest_ > level)
+        MakeCopies(std::max(1, std::min(level, largestLevel_)));
+    if (level == pyramidBase_)
+        return Resampler(picture_.Pixels(level), SourceAlpha::Straight, width, height).Run(std::move(reuse));
+    return Resampler(pyramid_->Level(level - pyramidBase_), SourceAlpha::Premultiplied, width, height)
+        .Run(std::move(reuse));
 }
 
 } // namespace clipview

@@ -15,6 +15,9 @@ namespace clipview {
 // memory when it is large enough. Throws EInvalidGraphic when the source is empty or the size is
 // not a valid picture size.
 PixelBuffer ScalePicture(const PixelBuffer& source, int width, int height, PixelBuffer reuse = {});
+// The same from the coarsest pixels the picture holds, or has decoded, that still cover the size:
+// a picture decoded at a fraction of its size is scaled from that fraction.
+PixelBuffer ScalePicture(PictureCopy& picture, int width, int height, PixelBuffer reuse = {});
 
 // Scales one picture again and again, as a window being resized does. Reductions start from the
 // smallest halved copy still at least as large as the target, so a big picture is read once.
@@ -25,7 +28,8 @@ PixelBuffer ScalePicture(const PixelBuffer& source, int width, int height, Pixel
 // made at once, so no later reduction up to it builds anything, and the picture lets its pixels
 // go where it can decode them again, since no such reduction reads them; without a largest size,
 // the copies are made at the first reduction that uses one. A larger size than expected has
-// finer copies made from the picture, decoded again if need be.
+// finer copies made from the picture, decoded again if need be. A picture held at a fraction of
+// its size (a JPEG decoded no finer than the screen) is that fraction's copy.
 class PictureScaler {
 public:
     // Keeps a reference to picture, which must outlive the scaler.
@@ -37,10 +41,16 @@ public:
 private:
     // The smallest copy still at least width x height; 0, the picture itself, where none is.
     int CoveringLevel(int width, int height) const;
+    // Makes the copies from 1/2^finest down, from the picture as held or decoded no coarser.
+    void MakeCopies(int finest);
 
     PictureCopy& picture_;
     int largestLevel_;
+    // The copies: those from the pyramid, the finest the picture's own pixels where they were
+    // held at that fraction.
     std::optional<PicturePyramid> pyramid_;
+    int pyramidBase_ = 0; // the pyramid's level 0 is the picture at 1/2^pyramidBase_
+    int finest_ = 0;      // the finest copy at hand
 };
 
 } // namespace clipview

@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -147,7 +149,8 @@ TEST_F(Drawing, TransparentPartsShowTheFace)
 }
 
 // Quadrants of red, blue, green and white, as a PNG an image editor puts on the clipboard.
-std::vector<std::uint8_t> QuadrantPng(QSize size)
+// Quadrants of red, blue, green and white, encoded as an image editor puts it on the clipboard.
+std::vector<std::uint8_t> QuadrantFile(QSize size, const char* format)
 {
     QImage image(size, QImage::Format_RGB32);
     const int w = size.width() / 2, h = size.height() / 2;
@@ -157,47 +160,70 @@ std::vector<std::uint8_t> QuadrantPng(QSize size)
     painter.fillRect(w, 0, size.width() - w, h, QColor(kBlue));
     painter.fillRect(0, h, w, size.height() - h, Qt::green);
     painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
+    QByteArray file;
+    QBuffer buffer(&file);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return {png.begin(), png.end()};
+    image.save(&buffer, format, 95);
+    return {file.begin(), file.end()};
 }
 
-// A clipboard's picture is kept as its bytes once the halved copies serve every size a screen
-// can show; a window larger than any screen has it decoded again and drawn by the same rule.
+bool Near(QRgb pixel, QRgb expected, int tolerance)
+{
+    return std::abs(qRed(pixel) - qRed(expected)) <= tolerance && std::abs(qGreen(pixel) - qGreen(expected)) <= tolerance
+           && std::abs(qBlue(pixel) - qBlue(expected)) <= tolerance;
+}
+
+// A clipboard's picture is decoded no finer than the screens show where its type allows (a JPEG
+// at a fraction of its size), and kept as its bytes; once the halved copies serve every size a
+// screen shows, the pixels go. A window larger than any screen has the bytes decoded again, as
+// finely as it needs, and draws the picture by the same rule.
 TEST_F(Drawing, PictureKeptAsItsBytesDecodesAgainWhenTheWindowOutgrowsTheScreens)
 {
     QSize screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens = screens.expandedTo(screen->size() * screen->devicePixelRatio());
     const QSize size = screens * 4;
-    const std::vector<std::uint8_t> png = QuadrantPng(size);
-    auto bitmap = std::make_unique<TBitmap>(clipview::PictureCopy(
-        clipview::DecodeImage("image/png", png), "image/png", clipview::transfer::Bytes::CopyOf(png)));
-    clipview::PictureCopy& picture = bitmap->Pixels();
-    form_->Image1->Picture().SetGraphic(std::move(bitmap));
+    const struct {
+        const char* mimeType;
+        const char* format;
+        int tolerance; // a JPEG's loss of compression at the quadrants' edges
+        int heldLevel; // as decoded for the screens: a quarter of each side
+        bool released; // after the copies: a JPEG's quarter is the finest copy itself
+        int outgrownLevel;
+    } cases[] = {{"image/png", "PNG", 0, 0, true, 0}, {"image/jpeg", "JPEG", 12, 2, false, 1}};
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> bytes = QuadrantFile(size, c.format);
+        auto bitmap = std::make_unique<TBitmap>(clipview::PictureCopy(
+            clipview::DecodeImageCovering(c.mimeType, std::span(bytes), screens.width(), screens.height()), c.mimeType,
+            clipview::transfer::Bytes::CopyOf(bytes)));
+        clipview::PictureCopy& picture = bitmap->Pixels();
+        EXPECT_EQ(picture.HeldLevel(), c.heldLevel) << c.mimeType;
+        Resize(700, 497);
+        form_->Image1->Picture().SetGraphic(std::move(bitmap));
 
-    const auto expectQuadrants = [&](QSize area, const std::string& when) {
-        const QImage shot = Grab();
-        const clipview::PlacementRect place = clipview::PlacePicture(size.width(), size.height(), area.width(), area.height());
-        const int right = place.width - 2, bottom = place.height - 2;
-        EXPECT_EQ(shot.pixel(1, 1), kRed) << when;
-        EXPECT_EQ(shot.pixel(right, 1), kBlue) << when;
-        EXPECT_EQ(shot.pixel(1, bottom), 0xFF00FF00) << when;
-        EXPECT_EQ(shot.pixel(right, bottom), 0xFFFFFFFF) << when;
-        EXPECT_EQ(shot.pixel(place.width / 2 - 2, 1), kRed) << when;
-        EXPECT_EQ(shot.pixel(place.width / 2 + 2, 1), kBlue) << when;
-    };
-    expectQuadrants({700, 497}, "the first frame");
-    QApplication::processEvents();
-    EXPECT_TRUE(picture.PixelsReleased()) << "the copies made after the first frame";
-    Resize(screens.width() - 100, screens.height() - 100);
-    expectQuadrants(screens - QSize(100, 100), "within the screen");
-    EXPECT_TRUE(picture.PixelsReleased()) << "a size a screen shows reads only the copies";
-    Resize(screens.width() + 300, screens.height() + 200);
-    expectQuadrants(screens + QSize(300, 200), "beyond the screen");
-    EXPECT_FALSE(picture.PixelsReleased());
+        const auto expectQuadrants = [&](QSize area, const std::string& when) {
+            const QImage shot = Grab();
+            const clipview::PlacementRect place = clipview::PlacePicture(size.width(), size.height(), area.width(), area.height());
+            const int right = place.width - 3, bottom = place.height - 3;
+            const std::string what = std::string(c.mimeType) + ", " + when;
+            EXPECT_TRUE(Near(shot.pixel(2, 2), kRed, c.tolerance)) << what;
+            EXPECT_TRUE(Near(shot.pixel(right, 2), kBlue, c.tolerance)) << what;
+            EXPECT_TRUE(Near(shot.pixel(2, bottom), 0xFF00FF00, c.tolerance)) << what;
+            EXPECT_TRUE(Near(shot.pixel(right, bottom), 0xFFFFFFFF, c.tolerance)) << what;
+            EXPECT_TRUE(Near(shot.pixel(place.width / 2 - 3, 2), kRed, c.tolerance)) << what;
+            EXPECT_TRUE(Near(shot.pixel(place.width / 2 + 3, 2), kBlue, c.tolerance)) << what;
+        };
+        expectQuadrants({700, 497}, "the first frame");
+        QApplication::processEvents();
+        EXPECT_EQ(picture.PixelsReleased(), c.released) << c.mimeType << ", the copies made after the first frame";
+        Resize(screens.width() - 100, screens.height() - 100);
+        expectQuadrants(screens - QSize(100, 100), "within the screen");
+        EXPECT_EQ(picture.PixelsReleased(), c.released) << c.mimeType << ": a size a screen shows reads only the copies";
+        Resize(screens.width() + 300, screens.height() + 200);
+        expectQuadrants(screens + QSize(300, 200), "beyond the screen");
+        EXPECT_FALSE(picture.PixelsReleased()) << c.mimeType;
+        EXPECT_EQ(picture.HeldLevel(), c.outgrownLevel) << c.mimeType;
+    }
 }
 
 TEST_F(Drawing, HiddenAreaDrawsNothing)

@@ -127,7 +127,7 @@ TEST(PictureScaler, CopiesForTheLargestSizeAreMadeAtOnce)
 {
     const std::vector<std::uint8_t> png = EncodePng(MakeRandomPicture(64, 48, 11));
     PictureCopy reference(DecodeImage("image/png", png));
-    PictureCopy picture(DecodeImage("image/png", png), "image/png", transfer::Bytes::CopyOf(png));
+    PictureCopy picture({DecodeImage("image/png", png)}, "image/png", transfer::Bytes::CopyOf(png));
     PictureScaler scaler(picture, 16, 12);
     EXPECT_TRUE(picture.PixelsReleased());
     for (const Size target : {Size{16, 12}, Size{9, 7}, Size{3, 2}}) {

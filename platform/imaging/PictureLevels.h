@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// A picture's halved sizes: the copies a view is scaled from, and the fractions of its size a
+// decoder can stop at.
+#pragma once
+
+#include "PixelBuffer.h"
+
+namespace clipview {
+
+// How many times both sides of a width x height picture halve evenly, within the depth kept.
+int HalvingLevels(int width, int height);
+
+// The most halvings that leave a width x height picture at least coverWidth x coverHeight: the
+// coarsest copy a view of that size can be scaled from. 0, the picture itself, where none can.
+int CoveringLevel(int width, int height, int coverWidth, int coverHeight);
+
+// A picture decoded at 1/2^level of its size on each side.
+struct ReducedPicture {
+    PixelBuffer pixels;
+    int level = 0;
+};
+
+} // namespace clipview
