@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to DecodeImage under one MIME type (CLIPVIEW_FUZZ_TYPE, set per target):
-// it must return a picture within the limits or throw EInvalidGraphic naming the type.
+// it must return a picture within the limits or throw EInvalidGraphic naming the type. The same
+// bytes then go the way a clipboard's do: decoded within a copy of themselves, as coarsely as a
+// one-pixel screen allows, which must accept and refuse alike and put every byte back.
 #include "Exception.h"
 #include "ImageDecoder.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +24,31 @@ bool WithinLimits(const clipview::PixelBuffer& pixels)
     return !pixels.Empty() && pixels.Width() >= 1 && pixels.Height() >= 1
         && pixels.Width() <= clipview::kMaxPictureSide && pixels.Height() <= clipview::kMaxPictureSide
         && std::int64_t{pixels.Width()} * pixels.Height() <= clipview::kMaxPicturePixels;
+}
+
+// Whether the decode accepted the bytes; aborts on a picture over the limits or a refusal that
+// does not name the type.
+template <typename Decode>
+bool Accepts(Decode decode)
+{
+    try {
+        const clipview::ReducedPicture picture = decode();
+        const int level = picture.level;
+        if (!WithinLimits(picture.pixels) || level < 0 || level > 3
+            || std::int64_t{picture.pixels.Width()} << level > clipview::kMaxPictureSide
+            || std::int64_t{picture.pixels.Height()} << level > clipview::kMaxPictureSide) {
+            std::fprintf(stderr, "accepted a picture of %dx%d at level %d\n", picture.pixels.Width(),
+                         picture.pixels.Height(), level);
+            std::abort();
+        }
+        return true;
+    } catch (const EInvalidGraphic& error) {
+        if (error.Message().find(kType) == std::string::npos) {
+            std::fprintf(stderr, "refusal without the type: %s\n", error.Message().c_str());
+            std::abort();
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -33,15 +62,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const std::span<const std::uint8_t> bytes(data, size);
     try {
-        const clipview::PixelBuffer pixels = clipview::DecodeImage(kType, std::span(data, size));
-        if (!WithinLimits(pixels)) {
-            std::fprintf(stderr, "accepted a picture of %dx%d\n", pixels.Width(), pixels.Height());
-            std::abort();
-        }
-    } catch (const EInvalidGraphic& error) {
-        if (error.Message().find(kType) == std::string::npos) {
-            std::fprintf(stderr, "refusal without the type: %s\n", error.Message().c_str());
+        const bool whole = Accepts([&] { return clipview::ReducedPicture{clipview::DecodeImage(kType, bytes)}; });
+        std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
+        const bool reduced = Accepts([&] { return clipview::DecodeImageCovering(kType, std::span(copy), 1, 1); });
+        if (whole != reduced || !std::ranges::equal(copy, bytes)) {
+            std::fprintf(stderr, whole != reduced ? "the reduced decode judged otherwise\n" : "the bytes were not put back\n");
             std::abort();
         }
     } catch (const EOutOfMemory&) {
