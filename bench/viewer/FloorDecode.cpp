@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "FloorDecode.h"
 
+#include "PictureLevels.h"
 #include "PngInflate.h"
 #include "PngRows.h"
 
 #include <jpeglib.h>
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <stdexcept>
@@ -36,7 +38,7 @@ struct JpegErrors {
     std::jmp_buf jump;
 };
 
-FloorPicture DecodedJpeg(std::span<const std::uint8_t> bytes)
+FloorPicture DecodedJpeg(std::span<const std::uint8_t> bytes, QSize screen)
 {
     jpeg_decompress_struct info;
     JpegErrors errors;
@@ -54,6 +56,9 @@ FloorPicture DecodedJpeg(std::span<const std::uint8_t> bytes)
     jpeg_mem_src(&info, bytes.data(), bytes.size());
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_RGB;
+    const QSize whole(int(info.image_width), int(info.image_height));
+    info.scale_num = 1;
+    info.scale_denom = 1U << std::min(3, clipview::CoveringLevel(whole.width(), whole.height(), screen.width(), screen.height()));
     jpeg_start_decompress(&info);
     const std::size_t rowSize = std::size_t(info.output_width) * 3;
     pixels = HugeBlock(rowSize * info.output_height);
@@ -61,10 +66,9 @@ FloorPicture DecodedJpeg(std::span<const std::uint8_t> bytes)
         JSAMPROW row = pixels.Data() + rowSize * info.output_scanline;
         jpeg_read_scanlines(&info, &row, 1);
     }
-    const QSize size(int(info.output_width), int(info.output_height));
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return {size, std::move(pixels)};
+    return {whole, std::move(pixels)};
 }
 
 FloorPicture DecodedWebp(std::span<const std::uint8_t> bytes)
@@ -85,12 +89,12 @@ FloorPicture DecodedWebp(std::span<const std::uint8_t> bytes)
 
 } // namespace
 
-FloorPicture DecodeForFloor(const std::string& mimeType, std::span<const std::uint8_t> bytes)
+FloorPicture DecodeForFloor(const std::string& mimeType, std::span<const std::uint8_t> bytes, QSize screen)
 {
     if (mimeType == "image/png")
         return UnfilteredPng(bytes);
     if (mimeType == "image/jpeg")
-        return DecodedJpeg(bytes);
+        return DecodedJpeg(bytes, screen);
     if (mimeType == "image/webp")
         return DecodedWebp(bytes);
     throw std::runtime_error("the floor reads no " + mimeType);

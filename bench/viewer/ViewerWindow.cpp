@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 
 #include <chrono>
 #include <cstdio>
@@ -79,7 +80,9 @@ void ViewerWindow::ReadFloor()
     const auto read = Clock::now();
     if (!bytes)
         return;
-    const FloorPicture decoded = DecodeForFloor(offered.front(), *bytes);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const FloorPicture decoded =
+        DecodeForFloor(offered.front(), *bytes, screen->size() * screen->devicePixelRatio());
     const auto done = Clock::now();
     std::fprintf(stderr, "floor: transfer %.1f ms, decode %.1f ms\n",
                  std::chrono::duration<double, std::milli>(read - start).count(),

@@ -9,6 +9,7 @@
 #include "PngInflate.h"
 #include "SelectionReader.h"
 #include "WarmMemory.h"
+#include "WindowSystem.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -50,7 +51,7 @@ StageTimes TimeStages(const std::string& mimeType, int areaWidth, int areaHeight
     auto start = Clock::now();
     clipview::x11::SelectionReader reader;
     reader.Targets();
-    const auto bytes = reader.Read(mimeType);
+    auto bytes = reader.Read(mimeType);
     if (!bytes)
         throw std::runtime_error("the clipboard holds no " + mimeType);
     times.transferMs = Milliseconds(Clock::now() - start);
@@ -64,13 +65,17 @@ StageTimes TimeStages(const std::string& mimeType, int areaWidth, int areaHeight
     }
 
     start = Clock::now();
-    const clipview::PixelBuffer pixels = clipview::DecodeImage(mimeType, *bytes);
+    // As the program decodes a clipboard's picture: no finer than the screen shows.
+    const clipview::qt::ScreenSize screen = clipview::qt::LargestScreen();
+    const clipview::ReducedPicture decoded =
+        clipview::DecodeImageCovering(mimeType, std::span(bytes->data(), bytes->size()), screen.width, screen.height);
+    const int width = decoded.pixels.Width() << decoded.level, height = decoded.pixels.Height() << decoded.level;
     times.decodeMs = Milliseconds(Clock::now() - start);
 
     const clipview::PlacementRect place =
-        clipview::PlacePicture(pixels.Width(), pixels.Height(), areaWidth, areaHeight);
+        clipview::PlacePicture(width, height, areaWidth, areaHeight);
     start = Clock::now();
-    const clipview::PixelBuffer scaled = clipview::ScalePicture(pixels, place.width, place.height);
+    const clipview::PixelBuffer scaled = clipview::ScalePicture(decoded.pixels, place.width, place.height);
     times.scaleMs = Milliseconds(Clock::now() - start);
 
     start = Clock::now();
@@ -86,7 +91,7 @@ StageTimes TimeStages(const std::string& mimeType, int areaWidth, int areaHeight
         QGuiApplication::clipboard()->mimeData()->data(QString::fromStdString(mimeType));
     times.qtTransferMs = Milliseconds(Clock::now() - start);
 
-    const std::size_t pictureBytes = std::size_t(pixels.Width()) * pixels.Height() * 4;
+    const std::size_t pictureBytes = std::size_t(width) * std::size_t(height) * 4;
     start = Clock::now();
     {
         const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[pictureBytes]());
@@ -104,7 +109,7 @@ StageTimes TimeStages(const std::string& mimeType, int areaWidth, int areaHeight
         throw std::runtime_error("Qt's transfer of the " + mimeType + " gave " +
                                  std::to_string(qtBytes.size()) + " bytes, not " +
                                  std::to_string(bytes->size()));
-    if (scaled.Empty() || (inflated && inflated->width != pixels.Width()))
+    if (scaled.Empty() || (inflated && inflated->width != width))
         throw std::runtime_error("a step gave no picture");
     return times;
 }
