@@ -52,7 +52,7 @@ testing::AssertionResult ClosesWithZero(ProgramSession& program)
     if (!status)
         return testing::AssertionFailure() << "the program outlived its close request";
     if (!status->exited || status->code != 0)
-        return testing::AssertionFailure() << Describe(*status);
+        return testing::AssertionFailure() << Describe(*status) << "; stderr: " << program.Process().Errors();
     return testing::AssertionSuccess();
 }
 
