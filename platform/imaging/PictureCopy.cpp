@@ -30,6 +30,12 @@ const PixelBuffer& PictureCopy::Pixels(int coarsest)
     return pixels_;
 }
 
+void PictureCopy::ReleaseBytes()
+{
+    if (level_ == 0 && !pixels_.Empty())
+        encoded_ = transfer::Bytes();
+}
+
 bool PictureCopy::ReleasePixels()
 {
     if (encoded_.empty())

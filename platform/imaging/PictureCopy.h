@@ -34,6 +34,9 @@ public:
     int HeldLevel() const { return level_; }
     // Lets the pixels go when the bytes can bring them back; true when they went.
     bool ReleasePixels();
+    // Lets the bytes go when the whole picture is held, as when every view reads it: nothing
+    // finer can be asked of them.
+    void ReleaseBytes();
     bool PixelsReleased() const { return width_ != 0 && pixels_.Empty(); }
 
 private:

@@ -38,8 +38,14 @@ PictureScaler::PictureScaler(PictureCopy& picture, int largestWidth, int largest
     : picture_(picture), largestLevel_(CoveringLevel(largestWidth, largestHeight))
 {
     const bool expected = largestWidth > 0 && largestHeight > 0;
-    if (!expected || largestLevel_ == 0)
+    if (!expected)
         return;
+    // Under twice the largest size, or with sides that do not halve, every view reads the whole
+    // picture, so the bytes could only ever decode what is already held.
+    if (largestLevel_ == 0) {
+        picture_.ReleaseBytes();
+        return;
+    }
     MakeCopies(largestLevel_);
     if (pyramidBase_ < largestLevel_)
         picture_.ReleasePixels();

@@ -146,6 +146,22 @@ TEST(PictureScaler, CopiesForTheLargestSizeAreMadeAtOnce)
     }
 }
 
+// Where no copy serves the largest size, as for a picture under twice it or with odd sides, every
+// view reads the picture itself: it keeps its pixels, and its bytes, which could only decode the
+// same again, go.
+TEST(PictureScaler, PictureNoCopyServesKeepsItsPixelsAndLetsItsBytesGo)
+{
+    for (const Size source : {Size{64, 48}, Size{63, 48}}) {
+        const std::vector<std::uint8_t> png = EncodePng(MakeRandomPicture(source.width, source.height, 13));
+        PictureCopy picture({DecodeImage("image/png", png)}, "image/png", transfer::Bytes::CopyOf(png));
+        const Size largest = source.width % 2 ? Size{16, 12} : Size{40, 30};
+        PictureScaler scaler(picture, largest.width, largest.height);
+        EXPECT_FALSE(picture.PixelsReleased()) << source.width;
+        EXPECT_FALSE(picture.ReleasePixels()) << source.width << ": the bytes are still there";
+        EXPECT_EQ(LargestDifference(scaler.Scale(40, 30), ScalePicture(picture.Pixels(), 40, 30)), 0) << source.width;
+    }
+}
+
 // Copies made from a finer start are the same pixels as those of a full pyramid.
 TEST(PicturePyramid, LevelsDoNotDependOnTheFinestMade)
 {
