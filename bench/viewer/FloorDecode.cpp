@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "FloorDecode.h"
 
-#include "PictureLevels.h"
+#include "JpegDecoder.h"
 #include "PngInflate.h"
 #include "PngRows.h"
 
 #include <jpeglib.h>
 #include <webp/decode.h>
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <stdexcept>
@@ -58,7 +57,7 @@ FloorPicture DecodedJpeg(std::span<const std::uint8_t> bytes, QSize screen)
     info.out_color_space = JCS_EXT_RGB;
     const QSize whole(int(info.image_width), int(info.image_height));
     info.scale_num = 1;
-    info.scale_denom = 1U << std::min(3, clipview::CoveringLevel(whole.width(), whole.height(), screen.width(), screen.height()));
+    info.scale_denom = 1U << clipview::JpegDctLevel(whole.width(), whole.height(), screen.width(), screen.height());
     jpeg_start_decompress(&info);
     const std::size_t rowSize = std::size_t(info.output_width) * 3;
     pixels = HugeBlock(rowSize * info.output_height);

@@ -151,6 +151,13 @@ void ConvertCmykToRgb(PixelBuffer& pixels, bool inverted)
 
 } // namespace
 
+int JpegDctLevel(int width, int height, int coverWidth, int coverHeight)
+{
+    if (coverWidth <= 0 || coverHeight <= 0)
+        return 0;
+    return std::min(kMaxDctLevel, CoveringLevel(width, height, coverWidth, coverHeight));
+}
+
 PixelBuffer DecodeJpeg(std::span<const std::uint8_t> bytes)
 {
     return DecodeJpeg(bytes, 0, 0).pixels;
@@ -165,8 +172,7 @@ ReducedPicture DecodeJpeg(std::span<const std::uint8_t> bytes, int coverWidth, i
     // Refused before any memory is taken, whatever fraction is decoded.
     CheckPictureSize(info.image_width, info.image_height);
     const int width = int(info.image_width), height = int(info.image_height);
-    const bool cover = coverWidth > 0 && coverHeight > 0;
-    const int level = cover ? std::min(kMaxDctLevel, CoveringLevel(width, height, coverWidth, coverHeight)) : 0;
+    const int level = JpegDctLevel(width, height, coverWidth, coverHeight);
     info.scale_num = 1;
     info.scale_denom = 1U << level;
     // CMYK has four samples a pixel, as many as a 0xAARRGGBB word has bytes.

@@ -61,12 +61,8 @@ void PictureScaler::MakeCopies(int finest)
     const PixelBuffer& source = picture_.Pixels(finest);
     pyramidBase_ = picture_.HeldLevel();
     finest_ = finest;
-    if (pyramidBase_ == finest) {
-        // The pixels held are the finest copy; the pyramid makes the coarser ones.
-        pyramid_.emplace(source, 1);
-        return;
-    }
-    pyramid_.emplace(source, finest - pyramidBase_);
+    // Where the pixels held are the finest copy themselves, the pyramid makes the coarser ones.
+    pyramid_.emplace(source, std::max(1, finest - pyramidBase_));
 }
 
 PixelBuffer PictureScaler::Scale(int width, int height, PixelBuffer reuse)
