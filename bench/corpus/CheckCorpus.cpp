@@ -3,16 +3,19 @@
 // and with the reference for its type, and fails on the first pixel that differs. A PNG is
 // checked against libpng, a JPEG against libjpeg's own BGRA output (also at a half, a quarter and
 // an eighth of each side, as a screen smaller than the picture has it decoded), a WebP against
-// Qt's reader.
+// Qt's reader. A PNG reduced as it decodes is checked against the halved copies of the whole.
 // Usage: clipview_bench_check CORPUS_FOLDER
 #include "ImageDecoder.h"
+#include "PicturePyramid.h"
 #include "Pictures.h"
+#include "PixelRows.h"
 
 #include <QImage>
 #include <QImageReader>
 #include <png.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -108,6 +111,29 @@ bool CheckReducedJpeg(const bench::Picture& picture, std::vector<std::uint8_t> b
     return difference.empty();
 }
 
+// Decoded as a screen of 1/2^level of the picture's size has it decoded: premultiplied again, each
+// pixel must be the average the halved copies make of the whole picture, already checked above.
+bool CheckReducedPng(const bench::Picture& picture, std::vector<std::uint8_t> bytes, const clipview::PixelBuffer& whole,
+                     int level)
+{
+    const clipview::PicturePyramid copies(whole, level);
+    const clipview::PixelBuffer& expected = copies.Level(level);
+    const clipview::ReducedPicture ours =
+        clipview::DecodeImageCovering(picture.mimeType, std::span(bytes), expected.Width(), expected.Height());
+    std::string difference = ours.level != level ? "decoded at another fraction" : "";
+    for (int y = 0; difference.empty() && y < expected.Height(); ++y)
+        for (int x = 0; difference.empty() && x < expected.Width(); ++x)
+            if (clipview::PremultipliedPixel(ours.pixels.Pixel(x, y)) != expected.Pixel(x, y)) {
+                char where[96];
+                std::snprintf(where, sizeof where, "at %d,%d: %08X against the copy's %08X", x, y,
+                              ours.pixels.Pixel(x, y), expected.Pixel(x, y));
+                difference = where;
+            }
+    std::printf("  %-28s %s at 1/%d\n", picture.label.c_str(),
+                difference.empty() ? "as the halved copy" : ("DIFFERS " + difference).c_str(), 1 << level);
+    return difference.empty();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,6 +157,8 @@ int main(int argc, char** argv)
             failures += difference.empty() ? 0 : 1;
             for (int level = 1; jpeg && level <= 3; ++level)
                 failures += CheckReducedJpeg(picture, bytes, level) ? 0 : 1;
+            for (int level = 1; png && level <= std::min(3, clipview::HalvingLevels(ours.Width(), ours.Height())); ++level)
+                failures += CheckReducedPng(picture, bytes, ours, level) ? 0 : 1;
         }
         return failures == 0 ? 0 : 1;
     } catch (const std::exception& error) {

@@ -34,9 +34,10 @@ bool Accepts(Decode decode)
     try {
         const clipview::ReducedPicture picture = decode();
         const int level = picture.level;
-        if (!WithinLimits(picture.pixels) || level < 0 || level > 3
-            || std::int64_t{picture.pixels.Width()} << level > clipview::kMaxPictureSide
-            || std::int64_t{picture.pixels.Height()} << level > clipview::kMaxPictureSide) {
+        const std::int64_t width = std::int64_t{picture.pixels.Width()} << level;
+        const std::int64_t height = std::int64_t{picture.pixels.Height()} << level;
+        if (!WithinLimits(picture.pixels) || level < 0 || width > clipview::kMaxPictureSide
+            || height > clipview::kMaxPictureSide || level > clipview::HalvingLevels(int(width), int(height))) {
             std::fprintf(stderr, "accepted a picture of %dx%d at level %d\n", picture.pixels.Width(),
                          picture.pixels.Height(), level);
             std::abort();

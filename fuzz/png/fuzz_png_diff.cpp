@@ -2,9 +2,13 @@
 // Decodes PNG data with DecodeImage and again with libpng's simplified reader; when both accept,
 // the sizes and every pixel must agree. The simplified reader converts a stated gamma to sRGB
 // and 16-bit samples through linear light, which the program does not, so both read the data
-// without its gAMA chunks, and pictures of 16-bit samples are not compared.
+// without its gAMA chunks, and pictures of 16-bit samples are not compared. The decode a
+// clipboard's bytes get, reduced as far as the picture halves, must then equal the halved copy
+// made from the whole picture.
 #include "Exception.h"
 #include "ImageDecoder.h"
+#include "PicturePyramid.h"
+#include "PixelRows.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -70,6 +74,24 @@ std::vector<std::uint32_t> ReadSimplified(std::span<const std::uint8_t> bytes, p
     return pixels;
 }
 
+// The reduction comes out straight; premultiplied again it must be the copy's exact averages.
+void ExpectReducedLikeCopy(const std::vector<std::uint8_t>& bytes, const clipview::PixelBuffer& whole)
+{
+    std::vector<std::uint8_t> copy = bytes;
+    const clipview::ReducedPicture reduced = clipview::DecodeImageCovering("image/png", std::span(copy), 1, 1);
+    if (reduced.level == 0)
+        return;
+    const clipview::PicturePyramid copies(whole, reduced.level);
+    const clipview::PixelBuffer& expected = copies.Level(reduced.level);
+    for (int y = 0; y < expected.Height(); ++y)
+        for (int x = 0; x < expected.Width(); ++x)
+            if (clipview::PremultipliedPixel(reduced.pixels.Pixel(x, y)) != expected.Pixel(x, y)) {
+                std::fprintf(stderr, "level %d pixel %d,%d: 0x%08X against the copy's 0x%08X\n", reduced.level, x, y,
+                             reduced.pixels.Pixel(x, y), expected.Pixel(x, y));
+                std::abort();
+            }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -81,6 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ours = clipview::DecodeImage("image/png", bytes);
     } catch (const EInvalidGraphic&) {
         return 0;
+    } catch (const EOutOfMemory&) {
+        return 0;
+    }
+    try {
+        ExpectReducedLikeCopy(bytes, ours);
     } catch (const EOutOfMemory&) {
         return 0;
     }

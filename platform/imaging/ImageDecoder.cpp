@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <type_traits>
 
 namespace clipview {
 
@@ -27,8 +28,12 @@ bool SameType(std::string_view a, std::string_view b)
 template <typename Byte>
 ReducedPicture DecodeByType(std::string_view mimeType, std::span<Byte> bytes, int coverWidth, int coverHeight)
 {
-    if (SameType(mimeType, "image/png"))
-        return {DecodePng(bytes)};
+    if (SameType(mimeType, "image/png")) {
+        if constexpr (std::is_const_v<Byte>)
+            return {DecodePng(bytes)};
+        else
+            return DecodePng(bytes, coverWidth, coverHeight);
+    }
     if (SameType(mimeType, "image/bmp") || SameType(mimeType, "image/x-bmp")
         || SameType(mimeType, "image/x-ms-bmp"))
         return {DecodeBmp(bytes)};
@@ -78,7 +83,10 @@ ReducedPicture Decode(std::string_view mimeType, std::span<Byte> bytes, int cove
         if (bytes.empty())
             throw EInvalidGraphic("the data is empty");
         ReducedPicture picture = DecodeByType(mimeType, bytes, coverWidth, coverHeight);
-        MakeOpaqueIfAlphaIsZero(picture.pixels);
+        // A reduced picture had its alpha judged whole as it was decoded; its averages may round
+        // a faint alpha down to zero.
+        if (picture.level == 0)
+            MakeOpaqueIfAlphaIsZero(picture.pixels);
         return picture;
     } catch (const EInvalidGraphic& cause) {
         throw EInvalidGraphic("Cannot decode the " + std::string(mimeType) + " data: " + cause.Message(), cause);

@@ -153,8 +153,6 @@ void ConvertCmykToRgb(PixelBuffer& pixels, bool inverted)
 
 int JpegDctLevel(int width, int height, int coverWidth, int coverHeight)
 {
-    if (coverWidth <= 0 || coverHeight <= 0)
-        return 0;
     return std::min(kMaxDctLevel, CoveringLevel(width, height, coverWidth, coverHeight));
 }
 

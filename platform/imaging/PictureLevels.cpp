@@ -25,6 +25,8 @@ int HalvingLevels(int width, int height)
 
 int CoveringLevel(int width, int height, int coverWidth, int coverHeight)
 {
+    if (coverWidth <= 0 || coverHeight <= 0)
+        return 0;
     int level = HalvingLevels(width, height);
     while (level > 0 && ((width >> level) < coverWidth || (height >> level) < coverHeight))
         --level;

@@ -11,7 +11,8 @@ namespace clipview {
 int HalvingLevels(int width, int height);
 
 // The most halvings that leave a width x height picture at least coverWidth x coverHeight: the
-// coarsest copy a view of that size can be scaled from. 0, the picture itself, where none can.
+// coarsest copy a view of that size can be scaled from. 0, the picture itself, where none can
+// or no size is given.
 int CoveringLevel(int width, int height, int coverWidth, int coverHeight);
 
 // A picture decoded at 1/2^level of its size on each side.

@@ -139,9 +139,14 @@ PixelBuffer DecodePng(std::span<const std::uint8_t> bytes)
 
 PixelBuffer DecodePng(std::span<std::uint8_t> bytes)
 {
-    if (std::optional<PixelBuffer> pixels = DecodePngFast(bytes))
-        return std::move(*pixels);
-    return DecodePngWithLibpng(bytes);
+    return DecodePng(bytes, 0, 0).pixels;
+}
+
+ReducedPicture DecodePng(std::span<std::uint8_t> bytes, int coverWidth, int coverHeight)
+{
+    if (std::optional<ReducedPicture> picture = DecodePngFast(bytes, coverWidth, coverHeight))
+        return std::move(*picture);
+    return {DecodePngWithLibpng(bytes)};
 }
 
 PixelBuffer DecodePngWithLibpng(std::span<const std::uint8_t> bytes)

@@ -2,6 +2,7 @@
 // Decodes PNG data strictly: a damaged, truncated or oversized stream is refused.
 #pragma once
 
+#include "PictureLevels.h"
 #include "PixelBuffer.h"
 
 #include <cstddef>
@@ -19,6 +20,9 @@ inline constexpr std::size_t kMaxPngChunkBytes = 8 * 1024 * 1024;
 PixelBuffer DecodePng(std::span<const std::uint8_t> bytes);
 // The same, joining split image data within bytes, which it puts back as given.
 PixelBuffer DecodePng(std::span<std::uint8_t> bytes);
+// The same, no finer than covering coverWidth x coverHeight needs where the fast path reads the
+// picture; whole otherwise, and whole when no size is given.
+ReducedPicture DecodePng(std::span<std::uint8_t> bytes, int coverWidth, int coverHeight);
 
 // The same decoding with libpng alone, which the fast path must match pixel for pixel.
 PixelBuffer DecodePngWithLibpng(std::span<const std::uint8_t> bytes);

@@ -5,33 +5,23 @@
 
 #include "ImageDataJoin.h"
 #include "PngLayout.h"
+#include "PngRowStream.h"
 #include "PngRows.h"
 
 #include <cstring>
 #include <libdeflate.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace clipview {
 
 namespace {
 
-// zlib, under libpng, keeps only the history the stream's header states and refuses a distance
-// beyond it, where libdeflate allows 32 KB always. Both agree when the whole picture fits.
-bool WindowHoldsEveryDistance(std::span<const std::uint8_t> stream, std::size_t inflatedSize)
-{
-    if (stream.empty())
-        return false;
-    const int windowBits = (stream[0] >> 4) + 8;
-    return windowBits >= 15 || inflatedSize <= std::size_t{1} << windowBits;
-}
-
 // Inflates the zlib stream into exactly `size` bytes. False unless the stream is whole, checks
 // out and ends where the data ends, with not one row too few or too many.
 bool Inflate(std::span<const std::uint8_t> stream, std::uint8_t* rows, std::size_t size)
 {
-    if (!WindowHoldsEveryDistance(stream, size))
-        return false;
     const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     std::size_t consumed = 0;
@@ -58,6 +48,8 @@ bool UnfilterRows(const PngLayout& layout, PixelBuffer& pixels)
 // The picture when the stream inflates to exactly its rows and every row's filter is known.
 std::optional<PixelBuffer> DecodeStream(const PngLayout& layout, std::span<const std::uint8_t> stream)
 {
+    if (!layout.WindowHoldsEveryDistance(stream))
+        return std::nullopt;
     // The inflated rows are the picture: each row's filter type lands in the byte kept ahead of it.
     PixelBuffer pixels(layout.width, layout.height, layout.bytesPerPixel == 3 ? PixelFormat::Rgb24 : PixelFormat::Rgba32);
     if (!Inflate(stream, pixels.Bytes(), pixels.ByteSize()) || !UnfilterRows(layout, pixels))
@@ -87,11 +79,22 @@ std::optional<PixelBuffer> DecodePngFast(std::span<const std::uint8_t> bytes)
 
 std::optional<PixelBuffer> DecodePngFast(std::span<std::uint8_t> bytes)
 {
+    std::optional<ReducedPicture> picture = DecodePngFast(bytes, 0, 0);
+    return picture ? std::optional<PixelBuffer>(std::move(picture->pixels)) : std::nullopt;
+}
+
+std::optional<ReducedPicture> DecodePngFast(std::span<std::uint8_t> bytes, int coverWidth, int coverHeight)
+{
     const std::optional<PngLayout> layout = CheckedLayout(bytes);
     if (!layout)
         return std::nullopt;
     const ImageDataJoinedInPlace joined(*layout, bytes);
-    return DecodeStream(*layout, joined.Stream());
+    const int level = CoveringLevel(layout->width, layout->height, coverWidth, coverHeight);
+    if (level > 0)
+        if (std::optional<ReducedPicture> reduced = DecodePngReduced(*layout, joined.Stream(), level))
+            return reduced;
+    std::optional<PixelBuffer> whole = DecodeStream(*layout, joined.Stream());
+    return whole ? std::optional<ReducedPicture>(ReducedPicture{std::move(*whole)}) : std::nullopt;
 }
 
 } // namespace clipview

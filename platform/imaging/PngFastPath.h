@@ -3,6 +3,7 @@
 // faster than libpng, whose zlib inflates row by row.
 #pragma once
 
+#include "PictureLevels.h"
 #include "PixelBuffer.h"
 
 #include <cstdint>
@@ -19,5 +20,8 @@ std::optional<PixelBuffer> DecodePngFast(std::span<const std::uint8_t> bytes);
 // The same, joining image data split over chunks within bytes themselves rather than in a copy,
 // and putting the bytes back as given before it returns.
 std::optional<PixelBuffer> DecodePngFast(std::span<std::uint8_t> bytes);
+// The same, no finer than covering coverWidth x coverHeight needs: a picture that halves to that
+// size is reduced row by row as it decodes, and never held whole.
+std::optional<ReducedPicture> DecodePngFast(std::span<std::uint8_t> bytes, int coverWidth, int coverHeight);
 
 } // namespace clipview

@@ -100,6 +100,14 @@ std::size_t PngLayout::InflatedSize() const
     return (1 + std::size_t(width) * std::size_t(bytesPerPixel)) * std::size_t(height);
 }
 
+bool PngLayout::WindowHoldsEveryDistance(std::span<const std::uint8_t> stream) const
+{
+    if (stream.empty())
+        return false;
+    const int windowBits = (stream[0] >> 4) + 8;
+    return windowBits >= 15 || InflatedSize() <= std::size_t{1} << windowBits;
+}
+
 std::optional<PngLayout> ReadPngLayout(std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() < kPngSignatureBytes || std::memcmp(bytes.data(), kSignature, kPngSignatureBytes) != 0)

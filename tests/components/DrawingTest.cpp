@@ -187,10 +187,12 @@ TEST_F(Drawing, PictureKeptAsItsBytesDecodesAgainWhenTheWindowOutgrowsTheScreens
         const char* mimeType;
         const char* format;
         int tolerance; // a JPEG's loss of compression at the quadrants' edges
-        int heldLevel; // as decoded for the screens: a quarter of each side
-        bool released; // after the copies: a JPEG's quarter is the finest copy itself
+        int heldLevel; // as decoded for the screens: a quarter of each side, where the type allows
+        bool released; // after the copies, unless what is held is the finest copy itself
         int outgrownLevel;
-    } cases[] = {{"image/png", "PNG", 0, 0, true, 0}, {"image/jpeg", "JPEG", 12, 2, false, 1}};
+    } cases[] = {{"image/png", "PNG", 0, 2, false, 1},
+                 {"image/jpeg", "JPEG", 12, 2, false, 1},
+                 {"image/bmp", "BMP", 0, 0, true, 0}};
     for (const auto& c : cases) {
         std::vector<std::uint8_t> bytes = QuadrantFile(size, c.format);
         auto bitmap = std::make_unique<TBitmap>(clipview::PictureCopy(

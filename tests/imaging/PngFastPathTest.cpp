@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "PngChunks.h"
 #include "PngDecoder.h"
+#include "PictureLevels.h"
 #include "PngFastPath.h"
 #include "TestPixels.h"
 
@@ -149,11 +150,80 @@ PixelBuffer DecodeInPlace(std::span<const std::uint8_t> png)
     return clipview::DecodePng(std::span<std::uint8_t>(copy));
 }
 
+// round(c * a / 255) for each colour, alpha kept.
+std::uint32_t Premultiplied(std::uint32_t pixel)
+{
+    const std::uint32_t alpha = pixel >> 24;
+    std::uint32_t result = alpha << 24;
+    for (int shift : {0, 8, 16})
+        result |= ((pixel >> shift & 0xFF) * alpha * 2 + 255) / 510 << shift;
+    return result;
+}
+
+// Each 2^level x 2^level block's rounded average of premultiplied pixels. A picture whose alpha
+// is zero throughout counts as opaque.
+std::vector<std::uint32_t> BlockAverages(const PixelBuffer& pixels, int level)
+{
+    bool anyAlpha = false;
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x)
+            anyAlpha = anyAlpha || (pixels.Pixel(x, y) >> 24) != 0;
+    const int side = 1 << level;
+    std::vector<std::uint32_t> averages;
+    for (int by = 0; by < pixels.Height() / side; ++by)
+        for (int bx = 0; bx < pixels.Width() / side; ++bx) {
+            std::uint32_t sums[4] = {};
+            for (int y = by * side; y < (by + 1) * side; ++y)
+                for (int x = bx * side; x < (bx + 1) * side; ++x) {
+                    const std::uint32_t pixel = Premultiplied(pixels.Pixel(x, y) | (anyAlpha ? 0 : 0xFF000000u));
+                    for (int channel = 0; channel < 4; ++channel)
+                        sums[channel] += pixel >> (8 * channel) & 0xFF;
+                }
+            std::uint32_t average = 0;
+            for (int channel = 0; channel < 4; ++channel)
+                average |= (sums[channel] + side * side / 2) / std::uint32_t(side * side) << (8 * channel);
+            averages.push_back(average);
+        }
+    return averages;
+}
+
+// What the decode for a 1 x 1 view makes of the data: the picture as far reduced as it halves
+// where the fast path reads it, whole elsewhere, as block averages, or the reason for refusing.
+// The bytes must be as they were after.
+std::string ReducedOutcome(const Bytes& png)
+{
+    Bytes copy = png;
+    try {
+        const clipview::ReducedPicture reduced = clipview::DecodePng(std::span<std::uint8_t>(copy), 1, 1);
+        EXPECT_EQ(copy, png) << "the bytes were not put back";
+        std::vector<std::uint32_t> premultiplied;
+        for (int y = 0; y < reduced.pixels.Height(); ++y)
+            for (int x = 0; x < reduced.pixels.Width(); ++x)
+                premultiplied.push_back(Premultiplied(reduced.pixels.Pixel(x, y)));
+        return "level " + std::to_string(reduced.level) + "\n" + HexPixels(premultiplied, reduced.pixels.Width());
+    } catch (const EInvalidGraphic& refusal) {
+        return "refused: " + refusal.Message();
+    }
+}
+
+// The same outcome from libpng's whole picture, reduced here.
+std::string ReducedLibpngOutcome(const Case& c)
+{
+    try {
+        const PixelBuffer whole = clipview::DecodePngWithLibpng(c.png);
+        const int level = c.fast ? clipview::HalvingLevels(whole.Width(), whole.Height()) : 0;
+        return "level " + std::to_string(level) + "\n" + HexPixels(BlockAverages(whole, level), whole.Width() >> level);
+    } catch (const EInvalidGraphic& refusal) {
+        return "refused: " + refusal.Message();
+    }
+}
+
 void ExpectSameAsLibpng(const Case& c)
 {
     const std::string libpng = Outcome(clipview::DecodePngWithLibpng, c.png);
     EXPECT_EQ(Outcome(DecodeConst, c.png), libpng) << c.description;
     EXPECT_EQ(Outcome(DecodeInPlace, c.png), libpng) << c.description << ", joined in place";
+    EXPECT_EQ(ReducedOutcome(c.png), ReducedLibpngOutcome(c)) << c.description << ", reduced as it decodes";
     EXPECT_EQ(FastPathDecides(c.png), c.fast) << c.description;
 }
 
@@ -191,6 +261,18 @@ Bytes Append(Bytes bytes, const Bytes& more)
 {
     bytes.insert(bytes.end(), more.begin(), more.end());
     return bytes;
+}
+
+// The picture's rows unfiltered, each alpha zero: what some programs put on the clipboard.
+Bytes ZeroAlpha(Picture picture)
+{
+    picture.filterOf = [](int) { return 0; };
+    Bytes rows = Rows(picture);
+    const std::size_t stride = 1 + 4 * std::size_t(picture.width);
+    for (std::size_t row = 0; row < rows.size(); row += stride)
+        for (std::size_t alpha = row + 4; alpha < row + stride; alpha += 4)
+            rows[alpha] = 0;
+    return rows;
 }
 
 std::vector<Case> Variants()
@@ -243,6 +325,7 @@ std::vector<Case> Variants()
         {"zlib stream cut before its checksum", WithIdat(rgb, Bytes(stream.begin(), stream.end() - 4)), false},
         {"preset dictionary flag", WithIdat(rgb, Flip(stream, 1)), false},
         {"small zlib window", WithIdat(rgb, Deflate(rows, 9)), true},
+        {"alpha zero throughout", WithIdat(rgba, Deflate(ZeroAlpha(rgba))), true},
         {"width over the limit", Whole({.width = 32769, .height = 1}), false},
         {"over the pixel limit", Whole({.width = 32768, .height = 16385, .extraRows = -16384}), true},
     };
@@ -259,7 +342,7 @@ TEST(PngFastPathTest, ChunksAndStreamsDecodeOrAreRefusedAsLibpngDoes)
 TEST(PngFastPathTest, DamagedDataIsRefusedAsLibpngRefusesIt)
 {
     for (int colourType : {kRgb, kRgba}) {
-        const Picture picture{.width = 5, .height = 4, .colourType = colourType};
+        const Picture picture{.width = 6, .height = 4, .colourType = colourType};
         Bytes png = Png(picture, {Chunk("tEXt", {'a', 0, 'b'}), Chunk("IDAT", Deflate(Rows(picture))), End()});
         const std::string name = Name(colourType);
         for (std::size_t length = 0; length < png.size(); ++length)

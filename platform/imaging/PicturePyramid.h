@@ -3,8 +3,10 @@
 // picture read a small copy instead of the whole picture.
 #pragma once
 
+#include "PictureRows.h"
 #include "PixelBuffer.h"
 
+#include <utility>
 #include <vector>
 
 namespace clipview {
@@ -16,14 +18,19 @@ public:
     // the next.
     // Each pixel is the rounded average of the 2^k x 2^k source block it stands for.
     explicit PicturePyramid(const PixelBuffer& source, int finest = 1);
+    // The same, reading each row of the source once, in order.
+    PicturePyramid(PictureRows& source, int finest);
 
     int LevelCount() const { return static_cast<int>(levels_.size()); }
     int Finest() const { return finest_; }
     // Level 1 is the half-size copy, LevelCount() the smallest; empty below Finest().
     const PixelBuffer& Level(int level) const { return levels_[level - 1]; }
+    // Hands one copy over, leaving its place empty.
+    PixelBuffer TakeLevel(int level) { return std::move(levels_[level - 1]); }
 
 private:
     struct Stage;
+    void Build(PictureRows& source);
     void AddRow(std::vector<Stage>& stages, int level, const std::vector<std::uint32_t>& lower);
     void Complete(std::vector<Stage>& stages, int level);
 

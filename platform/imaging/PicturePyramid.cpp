@@ -19,8 +19,38 @@ struct PicturePyramid::Stage {
     int rowsWritten = 0;
 };
 
+namespace {
+
+// A picture in memory, straight alpha unless its format says it is opaque.
+class HeldRows final : public PictureRows {
+public:
+    explicit HeldRows(const PixelBuffer& picture) : picture_(picture), reader_(picture) {}
+    int Width() const override { return picture_.Width(); }
+    int Height() const override { return picture_.Height(); }
+    SourceAlpha Alpha() const override { return reader_.Alpha(SourceAlpha::Straight); }
+    const std::uint32_t* Read(int y, int slot) override { return reader_.Read(y, slot); }
+
+private:
+    const PixelBuffer& picture_;
+    RowReader reader_;
+};
+
+} // namespace
+
 PicturePyramid::PicturePyramid(const PixelBuffer& source, int finest) : finest_(finest)
 {
+    HeldRows rows(source);
+    Build(rows);
+}
+
+PicturePyramid::PicturePyramid(PictureRows& source, int finest) : finest_(finest)
+{
+    Build(source);
+}
+
+void PicturePyramid::Build(PictureRows& source)
+{
+    const int finest = finest_;
     const int levelCount = HalvingLevels(source.Width(), source.Height());
     // Without a half-size copy to keep, 4 x 4 blocks are summed straight from the picture rather
     // than summing 2 x 2 blocks and adding those up again.
@@ -36,16 +66,15 @@ PicturePyramid::PicturePyramid(const PixelBuffer& source, int finest) : finest_(
     }
     if (levelCount == 0)
         return;
-    RowReader reader(source);
-    const SourceAlpha alpha = reader.Alpha(SourceAlpha::Straight);
+    const SourceAlpha alpha = source.Alpha();
     const int rowsPerSum = 1 << firstSummed;
     for (int y = 0; y < source.Height(); y += rowsPerSum) {
         if (firstSummed == 2) {
-            const std::uint32_t* const rows[4] = {reader.Read(y, 0), reader.Read(y + 1, 1), reader.Read(y + 2, 2),
-                                                  reader.Read(y + 3, 3)};
+            const std::uint32_t* const rows[4] = {source.Read(y, 0), source.Read(y + 1, 1), source.Read(y + 2, 2),
+                                                  source.Read(y + 3, 3)};
             SumQuadBlocks(rows, alpha, stages[2].sums.data(), source.Width());
         } else {
-            SumBlocks(reader.Read(y, 0), reader.Read(y + 1, 1), alpha, stages[1].sums.data(), source.Width());
+            SumBlocks(source.Read(y, 0), source.Read(y + 1, 1), alpha, stages[1].sums.data(), source.Width());
         }
         Complete(stages, firstSummed);
     }

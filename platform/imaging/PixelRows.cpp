@@ -181,4 +181,9 @@ void AddWeightedRows(const std::uint32_t* upper, const std::uint32_t* lower, std
         AddRows<SourceAlpha::Premultiplied, Totals::Add>(upper, lower, weights, totals, count);
 }
 
+std::uint32_t PremultipliedPixel(std::uint32_t pixel)
+{
+    return std::uint32_t(_mm_cvtsi128_si32(PremultiplyFour(_mm_cvtsi32_si128(int(pixel)))));
+}
+
 } // namespace clipview

@@ -27,6 +27,9 @@ void SumBlocks(const std::uint32_t* upper, const std::uint32_t* lower, SourceAlp
 // straight rows on the way. count, the pixels in a row, is a multiple of four.
 void SumQuadBlocks(const std::uint32_t* const rows[4], SourceAlpha alpha, std::uint32_t* sums, int count);
 
+// One 0xAARRGGBB pixel premultiplied, rounded as the row operations above round it.
+std::uint32_t PremultipliedPixel(std::uint32_t pixel);
+
 // Packs four 32-bit channel values of at most 255 into one 0xAARRGGBB word, channel 0 lowest.
 inline std::uint32_t PackChannels(__m128i channels)
 {

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+// ISA-L inflates into a row at a time as fast as libdeflate inflates the whole picture at once,
+// and a row stays in the processor's cache while it is unfiltered and summed.
+#include "PngRowStream.h"
+
+#include "PicturePyramid.h"
+#include "PictureRows.h"
+#include "PngRows.h"
+#include "RowReader.h"
+
+#include <algorithm>
+#include <exception>
+#include <isa-l/igzip_lib.h>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace clipview {
+
+namespace {
+
+// Thrown through the reduction when the image data turns out damaged.
+struct DamagedImageData : std::exception {
+    const char* what() const noexcept override { return "the PNG image data is damaged"; }
+};
+
+class PngRowStream final : public PictureRows {
+public:
+    // opaque reads every alpha as 255, for pictures whose alpha is zero throughout.
+    PngRowStream(const PngLayout& layout, std::span<const std::uint8_t> stream, bool opaque)
+        : layout_(layout), opaque_(opaque || layout.bytesPerPixel == 3), inflater_(std::make_unique<inflate_state>())
+    {
+        const std::size_t stride = 1 + std::size_t(layout.width) * std::size_t(layout.bytesPerPixel);
+        for (std::vector<std::uint8_t>& row : rows_)
+            row.assign(stride, 0);
+        isal_inflate_init(inflater_.get());
+        inflater_->crc_flag = ISAL_ZLIB;
+        inflater_->next_in = const_cast<std::uint8_t*>(stream.data()); // ISA-L only reads it
+        inflater_->avail_in = std::uint32_t(stream.size());
+        if (stream.size() != inflater_->avail_in)
+            throw DamagedImageData(); // no PNG of an accepted size holds 4 GB of image data
+    }
+
+    int Width() const override { return layout_.width; }
+    int Height() const override { return layout_.height; }
+    SourceAlpha Alpha() const override { return opaque_ ? SourceAlpha::Premultiplied : SourceAlpha::Straight; }
+
+    const std::uint32_t* Read(int y, int slot) override
+    {
+        std::vector<std::uint8_t>& row = rows_[y % 2];
+        const std::vector<std::uint8_t>& above = rows_[(y + 1) % 2]; // zeros above the first row
+        inflater_->next_out = row.data();
+        inflater_->avail_out = std::uint32_t(row.size());
+        if (isal_inflate(inflater_.get()) != ISAL_DECOMP_OK || inflater_->avail_out != 0
+            || !UnfilterRow(row.data(), above.data() + 1, layout_.width, layout_.bytesPerPixel))
+            throw DamagedImageData();
+        return Convert(row.data() + 1, slot);
+    }
+
+    // Whether the stream ends right after the last row, its checksum right, with no byte after it.
+    bool EndsCleanly()
+    {
+        while (inflater_->block_state != ISAL_BLOCK_FINISH) {
+            std::uint8_t extra = 0;
+            inflater_->next_out = &extra;
+            inflater_->avail_out = 1;
+            if (isal_inflate(inflater_.get()) != ISAL_DECOMP_OK || inflater_->avail_out == 0
+                || inflater_->block_state != ISAL_BLOCK_FINISH)
+                return false;
+        }
+        // ISA-L reads ahead into a bit buffer: bytes after the stream may wait there.
+        return inflater_->avail_in == 0 && inflater_->read_in_length == 0;
+    }
+
+    // Whether some pixel read so far has any alpha at all, and whether every one is opaque.
+    bool AnyAlpha() const { return opaque_ || (anyBits_ >> 24) != 0; }
+    bool AllOpaque() const { return opaque_ || (allBits_ >> 24) == 0xFF; }
+
+private:
+    const std::uint32_t* Convert(const std::uint8_t* samples, int slot)
+    {
+        std::vector<std::uint32_t>& words = words_[slot];
+        words.resize(std::size_t(layout_.width));
+        if (layout_.bytesPerPixel == 3) {
+            RgbToWords(samples, words.data(), layout_.width);
+            return words.data();
+        }
+        RgbaToWords(samples, words.data(), layout_.width);
+        if (opaque_) {
+            for (std::uint32_t& word : words)
+                word |= 0xFF000000u;
+            return words.data();
+        }
+        std::uint32_t any = 0;
+        std::uint32_t all = ~0u;
+        for (const std::uint32_t word : words) {
+            any |= word;
+            all &= word;
+        }
+        anyBits_ |= any;
+        allBits_ &= all;
+        return words.data();
+    }
+
+    const PngLayout& layout_;
+    const bool opaque_;
+    std::unique_ptr<inflate_state> inflater_;
+    std::vector<std::uint8_t> rows_[2]; // each with its filter byte ahead
+    std::vector<std::uint32_t> words_[RowReader::kSlots];
+    std::uint32_t anyBits_ = 0;
+    std::uint32_t allBits_ = ~0u;
+};
+
+// The averages come out premultiplied; the program keeps pictures straight. Premultiplying the
+// result again gives back exactly these averages.
+void Unpremultiply(PixelBuffer& pixels)
+{
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (std::uint32_t& pixel : std::span(pixels.Row(y), std::size_t(pixels.Width()))) {
+            const std::uint32_t alpha = pixel >> 24;
+            if (alpha == 0xFF || alpha == 0)
+                continue;
+            auto straight = [alpha](std::uint32_t channel) { return (channel * 255 + alpha / 2) / alpha; };
+            pixel = alpha << 24 | straight(pixel >> 16 & 0xFF) << 16 | straight(pixel >> 8 & 0xFF) << 8
+                    | straight(pixel & 0xFF);
+        }
+}
+
+// The reduced picture, or nothing when the data is damaged or holds no alpha at all.
+std::optional<ReducedPicture> Reduce(const PngLayout& layout, std::span<const std::uint8_t> stream, int level,
+                                     bool opaque, bool& anyAlpha)
+{
+    try {
+        PngRowStream rows(layout, stream, opaque);
+        PicturePyramid pyramid(rows, level);
+        if (!rows.EndsCleanly())
+            return std::nullopt;
+        anyAlpha = rows.AnyAlpha();
+        if (!anyAlpha)
+            return std::nullopt;
+        PixelBuffer pixels = pyramid.TakeLevel(level);
+        if (!rows.AllOpaque())
+            Unpremultiply(pixels);
+        return ReducedPicture{std::move(pixels), level};
+    } catch (const DamagedImageData&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<ReducedPicture> DecodePngReduced(const PngLayout& layout, std::span<const std::uint8_t> stream,
+                                               int level)
+{
+    if (!layout.WindowHoldsEveryDistance(stream))
+        return std::nullopt;
+    bool anyAlpha = true;
+    std::optional<ReducedPicture> picture = Reduce(layout, stream, level, false, anyAlpha);
+    // Some programs leave the alpha channel empty on pictures meant to be opaque.
+    if (!anyAlpha)
+        picture = Reduce(layout, stream, level, true, anyAlpha);
+    return picture;
+}
+
+} // namespace clipview

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// Reads an intact 8-bit RGB or RGBA PNG row by row as its image data inflates, holding two rows
+// rather than the whole picture, and reduces it to a fraction of its size on the way: a picture
+// several times larger than any screen never takes its whole size in memory.
+#pragma once
+
+#include "PictureLevels.h"
+#include "PngLayout.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace clipview {
+
+// The picture at 1/2^level of each side, each pixel the rounded average of the block it stands
+// for, straight 0xAARRGGBB. The stream is the image data joined into one; level is at least 1 and
+// within HalvingLevels. Nothing when the data is not wholly intact, so that the whole decode
+// judges and names the fault.
+std::optional<ReducedPicture> DecodePngReduced(const PngLayout& layout, std::span<const std::uint8_t> stream,
+                                               int level);
+
+} // namespace clipview
