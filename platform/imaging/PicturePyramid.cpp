@@ -6,6 +6,8 @@
 #include "PixelRows.h"
 #include "RowReader.h"
 
+#include <algorithm>
+#include <climits>
 #include <emmintrin.h>
 
 namespace clipview {
@@ -40,18 +42,18 @@ private:
 PicturePyramid::PicturePyramid(const PixelBuffer& source, int finest) : finest_(finest)
 {
     HeldRows rows(source);
-    Build(rows);
+    Build(rows, INT_MAX);
 }
 
-PicturePyramid::PicturePyramid(PictureRows& source, int finest) : finest_(finest)
+PicturePyramid::PicturePyramid(PictureRows& source, int finest, int coarsest) : finest_(finest)
 {
-    Build(source);
+    Build(source, coarsest);
 }
 
-void PicturePyramid::Build(PictureRows& source)
+void PicturePyramid::Build(PictureRows& source, int coarsest)
 {
     const int finest = finest_;
-    const int levelCount = HalvingLevels(source.Width(), source.Height());
+    const int levelCount = std::min(coarsest, HalvingLevels(source.Width(), source.Height()));
     // Without a half-size copy to keep, 4 x 4 blocks are summed straight from the picture rather
     // than summing 2 x 2 blocks and adding those up again.
     const int firstSummed = finest >= 2 && levelCount >= 2 ? 2 : 1;
@@ -110,8 +112,17 @@ void PicturePyramid::Complete(std::vector<Stage>& stages, int level)
         const __m128i half = _mm_set1_epi32(1 << (shift - 1));
         const __m128i count = _mm_cvtsi32_si128(shift);
         std::uint32_t* row = levels_[level - 1].Row(stage.rowsWritten++);
-        for (std::size_t i = 0; i < width; ++i)
-            row[i] = PackChannels(_mm_srl_epi32(_mm_add_epi32(_mm_loadu_si128(sums + i), half), count));
+        const auto average = [&](std::size_t i) {
+            return _mm_srl_epi32(_mm_add_epi32(_mm_loadu_si128(sums + i), half), count);
+        };
+        // Four pixels to a store: the rows a decode reduces into pass through here.
+        std::size_t i = 0;
+        for (; i + 4 <= width; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
+                             _mm_packus_epi16(_mm_packs_epi32(average(i), average(i + 1)),
+                                              _mm_packs_epi32(average(i + 2), average(i + 3))));
+        for (; i < width; ++i)
+            row[i] = PackChannels(average(i));
     }
     if (level + 1 < static_cast<int>(stages.size()))
         AddRow(stages, level + 1, stage.sums);

@@ -132,7 +132,8 @@ std::optional<ReducedPicture> Reduce(const PngLayout& layout, std::span<const st
 {
     try {
         PngRowStream rows(layout, stream, opaque);
-        PicturePyramid pyramid(rows, level);
+        // The coarser copies are made from this one, once a view needs them.
+        PicturePyramid pyramid(rows, level, level);
         if (!rows.EndsCleanly())
             return std::nullopt;
         anyAlpha = rows.AnyAlpha();
