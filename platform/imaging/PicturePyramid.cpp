@@ -24,7 +24,7 @@ struct PicturePyramid::Stage {
 namespace {
 
 // A picture in memory, straight alpha unless its format says it is opaque.
-class HeldRows final : public PictureRows {
+class HeldRows final : public RowSource {
 public:
     explicit HeldRows(const PixelBuffer& picture) : picture_(picture), reader_(picture) {}
     int Width() const override { return picture_.Width(); }
@@ -45,12 +45,12 @@ PicturePyramid::PicturePyramid(const PixelBuffer& source, int finest) : finest_(
     Build(rows, INT_MAX);
 }
 
-PicturePyramid::PicturePyramid(PictureRows& source, int finest, int coarsest) : finest_(finest)
+PicturePyramid::PicturePyramid(RowSource& source, int finest, int coarsest) : finest_(finest)
 {
     Build(source, coarsest);
 }
 
-void PicturePyramid::Build(PictureRows& source, int coarsest)
+void PicturePyramid::Build(RowSource& source, int coarsest)
 {
     const int finest = finest_;
     const int levelCount = std::min(coarsest, HalvingLevels(source.Width(), source.Height()));

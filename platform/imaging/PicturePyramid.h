@@ -3,7 +3,7 @@
 // picture read a small copy instead of the whole picture.
 #pragma once
 
-#include "PictureRows.h"
+#include "RowSource.h"
 #include "PixelBuffer.h"
 
 #include <utility>
@@ -19,7 +19,7 @@ public:
     // Each pixel is the rounded average of the 2^k x 2^k source block it stands for.
     explicit PicturePyramid(const PixelBuffer& source, int finest = 1);
     // The copies from 1/2^finest to 1/2^coarsest only, reading each row of the source once, in order.
-    PicturePyramid(PictureRows& source, int finest, int coarsest);
+    PicturePyramid(RowSource& source, int finest, int coarsest);
 
     int LevelCount() const { return static_cast<int>(levels_.size()); }
     int Finest() const { return finest_; }
@@ -30,7 +30,7 @@ public:
 
 private:
     struct Stage;
-    void Build(PictureRows& source, int coarsest);
+    void Build(RowSource& source, int coarsest);
     void AddRow(std::vector<Stage>& stages, int level, const std::vector<std::uint32_t>& lower);
     void Complete(std::vector<Stage>& stages, int level);
 

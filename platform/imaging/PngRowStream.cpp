@@ -4,7 +4,7 @@
 #include "PngRowStream.h"
 
 #include "PicturePyramid.h"
-#include "PictureRows.h"
+#include "RowSource.h"
 #include "PngRows.h"
 #include "RowReader.h"
 
@@ -24,7 +24,7 @@ struct DamagedImageData : std::exception {
     const char* what() const noexcept override { return "the PNG image data is damaged"; }
 };
 
-class PngRowStream final : public PictureRows {
+class PngRowStream final : public RowSource {
 public:
     // opaque reads every alpha as 255, for pictures whose alpha is zero throughout.
     PngRowStream(const PngLayout& layout, std::span<const std::uint8_t> stream, bool opaque)

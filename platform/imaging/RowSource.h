@@ -9,9 +9,9 @@
 
 namespace clipview {
 
-class PictureRows {
+class RowSource {
 public:
-    virtual ~PictureRows() = default;
+    virtual ~RowSource() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     // How the words' colours stand to their alpha.
