@@ -48,7 +48,7 @@ bool UnfilterRows(const PngLayout& layout, PixelBuffer& pixels)
 // The picture when the stream inflates to exactly its rows and every row's filter is known.
 std::optional<PixelBuffer> DecodeStream(const PngLayout& layout, std::span<const std::uint8_t> stream)
 {
-    if (!layout.WindowHoldsEveryDistance(stream))
+    if (!layout.WindowHoldsEveryDistance())
         return std::nullopt;
     // The inflated rows are the picture: each row's filter type lands in the byte kept ahead of it.
     PixelBuffer pixels(layout.width, layout.height, layout.bytesPerPixel == 3 ? PixelFormat::Rgb24 : PixelFormat::Rgba32);
@@ -88,11 +88,11 @@ std::optional<ReducedPicture> DecodePngFast(std::span<std::uint8_t> bytes, int c
     const std::optional<PngLayout> layout = CheckedLayout(bytes);
     if (!layout)
         return std::nullopt;
-    const ImageDataJoinedInPlace joined(*layout, bytes);
     const int level = CoveringLevel(layout->width, layout->height, coverWidth, coverHeight);
     if (level > 0)
-        if (std::optional<ReducedPicture> reduced = DecodePngReduced(*layout, joined.Stream(), level))
+        if (std::optional<ReducedPicture> reduced = DecodePngReduced(*layout, level))
             return reduced;
+    const ImageDataJoinedInPlace joined(*layout, bytes);
     std::optional<PixelBuffer> whole = DecodeStream(*layout, joined.Stream());
     return whole ? std::optional<ReducedPicture>(ReducedPicture{std::move(*whole)}) : std::nullopt;
 }

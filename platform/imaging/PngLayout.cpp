@@ -100,11 +100,12 @@ std::size_t PngLayout::InflatedSize() const
     return (1 + std::size_t(width) * std::size_t(bytesPerPixel)) * std::size_t(height);
 }
 
-bool PngLayout::WindowHoldsEveryDistance(std::span<const std::uint8_t> stream) const
+bool PngLayout::WindowHoldsEveryDistance() const
 {
-    if (stream.empty())
+    const auto first = std::ranges::find_if(imageData, [](auto chunk) { return !chunk.empty(); });
+    if (first == imageData.end())
         return false;
-    const int windowBits = (stream[0] >> 4) + 8;
+    const int windowBits = ((*first)[0] >> 4) + 8;
     return windowBits >= 15 || InflatedSize() <= std::size_t{1} << windowBits;
 }
 

@@ -27,7 +27,7 @@ struct PngLayout {
     // zlib, under libpng, keeps only the history the stream's header states and refuses a
     // distance beyond it, where libdeflate and ISA-L allow 32 KB always. Both agree when the
     // whole picture fits.
-    bool WindowHoldsEveryDistance(std::span<const std::uint8_t> stream) const;
+    bool WindowHoldsEveryDistance() const;
 };
 
 // The layout of an intact 8-bit RGB or RGBA PNG, not interlaced, every chunk up to IEND whole with

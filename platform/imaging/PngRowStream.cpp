@@ -12,6 +12,7 @@
 #include <exception>
 #include <isa-l/igzip_lib.h>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,7 @@ struct DamagedImageData : std::exception {
 class PngRowStream final : public RowSource {
 public:
     // opaque reads every alpha as 255, for pictures whose alpha is zero throughout.
-    PngRowStream(const PngLayout& layout, std::span<const std::uint8_t> stream, bool opaque)
+    PngRowStream(const PngLayout& layout, bool opaque)
         : layout_(layout), opaque_(opaque || layout.bytesPerPixel == 3), inflater_(std::make_unique<inflate_state>())
     {
         const std::size_t stride = 1 + std::size_t(layout.width) * std::size_t(layout.bytesPerPixel);
@@ -35,10 +36,6 @@ public:
             row.assign(stride, 0);
         isal_inflate_init(inflater_.get());
         inflater_->crc_flag = ISAL_ZLIB;
-        inflater_->next_in = const_cast<std::uint8_t*>(stream.data()); // ISA-L only reads it
-        inflater_->avail_in = std::uint32_t(stream.size());
-        if (stream.size() != inflater_->avail_in)
-            throw DamagedImageData(); // no PNG of an accepted size holds 4 GB of image data
     }
 
     int Width() const override { return layout_.width; }
@@ -49,9 +46,7 @@ public:
     {
         std::vector<std::uint8_t>& row = rows_[y % 2];
         const std::vector<std::uint8_t>& above = rows_[(y + 1) % 2]; // zeros above the first row
-        inflater_->next_out = row.data();
-        inflater_->avail_out = std::uint32_t(row.size());
-        if (isal_inflate(inflater_.get()) != ISAL_DECOMP_OK || inflater_->avail_out != 0
+        if (!Inflate(row.data(), row.size())
             || !UnfilterRow(row.data(), above.data() + 1, layout_.width, layout_.bytesPerPixel))
             throw DamagedImageData();
         return Convert(row.data() + 1, slot);
@@ -60,16 +55,13 @@ public:
     // Whether the stream ends right after the last row, its checksum right, with no byte after it.
     bool EndsCleanly()
     {
-        while (inflater_->block_state != ISAL_BLOCK_FINISH) {
-            std::uint8_t extra = 0;
-            inflater_->next_out = &extra;
-            inflater_->avail_out = 1;
-            if (isal_inflate(inflater_.get()) != ISAL_DECOMP_OK || inflater_->avail_out == 0
-                || inflater_->block_state != ISAL_BLOCK_FINISH)
-                return false;
-        }
+        std::uint8_t extra = 0;
+        if (Inflate(&extra, 1) || inflater_->block_state != ISAL_BLOCK_FINISH)
+            return false;
         // ISA-L reads ahead into a bit buffer: bytes after the stream may wait there.
-        return inflater_->avail_in == 0 && inflater_->read_in_length == 0;
+        const auto rest = layout_.imageData.begin() + std::ptrdiff_t(nextChunk_);
+        return inflater_->avail_in == 0 && inflater_->read_in_length == 0
+               && std::all_of(rest, layout_.imageData.end(), [](auto chunk) { return chunk.empty(); });
     }
 
     // Whether some pixel read so far has any alpha at all, and whether every one is opaque.
@@ -77,6 +69,30 @@ public:
     bool AllOpaque() const { return opaque_ || (allBits_ >> 24) == 0xFF; }
 
 private:
+    // Inflates exactly size bytes into out, reading the image data where each chunk lies, so
+    // nothing is joined or copied. False when the data is damaged or ends first.
+    bool Inflate(std::uint8_t* out, std::size_t size)
+    {
+        inflater_->next_out = out;
+        inflater_->avail_out = std::uint32_t(size);
+        while (inflater_->avail_out > 0 && inflater_->block_state != ISAL_BLOCK_FINISH) {
+            while (inflater_->avail_in == 0 && nextChunk_ < layout_.imageData.size()) {
+                const std::span<const std::uint8_t> chunk = layout_.imageData[nextChunk_++];
+                inflater_->next_in = const_cast<std::uint8_t*>(chunk.data()); // ISA-L only reads it
+                inflater_->avail_in = std::uint32_t(chunk.size()); // a chunk holds under 2 GB
+            }
+            const auto before = std::tuple(inflater_->avail_out, inflater_->avail_in, inflater_->read_in_length,
+                                           inflater_->block_state);
+            if (isal_inflate(inflater_.get()) != ISAL_DECOMP_OK)
+                return false;
+            // Nothing moved: the data ends before the stream does.
+            if (before == std::tuple(inflater_->avail_out, inflater_->avail_in, inflater_->read_in_length,
+                                     inflater_->block_state))
+                return false;
+        }
+        return inflater_->avail_out == 0;
+    }
+
     const std::uint32_t* Convert(const std::uint8_t* samples, int slot)
     {
         std::vector<std::uint32_t>& words = words_[slot];
@@ -105,6 +121,7 @@ private:
     const PngLayout& layout_;
     const bool opaque_;
     std::unique_ptr<inflate_state> inflater_;
+    std::size_t nextChunk_ = 0;
     std::vector<std::uint8_t> rows_[2]; // each with its filter byte ahead
     std::vector<std::uint32_t> words_[RowReader::kSlots];
     std::uint32_t anyBits_ = 0;
@@ -127,11 +144,10 @@ void Unpremultiply(PixelBuffer& pixels)
 }
 
 // The reduced picture, or nothing when the data is damaged or holds no alpha at all.
-std::optional<ReducedPicture> Reduce(const PngLayout& layout, std::span<const std::uint8_t> stream, int level,
-                                     bool opaque, bool& anyAlpha)
+std::optional<ReducedPicture> Reduce(const PngLayout& layout, int level, bool opaque, bool& anyAlpha)
 {
     try {
-        PngRowStream rows(layout, stream, opaque);
+        PngRowStream rows(layout, opaque);
         // The coarser copies are made from this one, once a view needs them.
         PicturePyramid pyramid(rows, level, level);
         if (!rows.EndsCleanly())
@@ -150,16 +166,15 @@ std::optional<ReducedPicture> Reduce(const PngLayout& layout, std::span<const st
 
 } // namespace
 
-std::optional<ReducedPicture> DecodePngReduced(const PngLayout& layout, std::span<const std::uint8_t> stream,
-                                               int level)
+std::optional<ReducedPicture> DecodePngReduced(const PngLayout& layout, int level)
 {
-    if (!layout.WindowHoldsEveryDistance(stream))
+    if (!layout.WindowHoldsEveryDistance())
         return std::nullopt;
     bool anyAlpha = true;
-    std::optional<ReducedPicture> picture = Reduce(layout, stream, level, false, anyAlpha);
+    std::optional<ReducedPicture> picture = Reduce(layout, level, false, anyAlpha);
     // Some programs leave the alpha channel empty on pictures meant to be opaque.
     if (!anyAlpha)
-        picture = Reduce(layout, stream, level, true, anyAlpha);
+        picture = Reduce(layout, level, true, anyAlpha);
     return picture;
 }
 

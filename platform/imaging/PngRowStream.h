@@ -9,15 +9,13 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 
 namespace clipview {
 
 // The picture at 1/2^level of each side, each pixel the rounded average of the block it stands
-// for, straight 0xAARRGGBB. The stream is the image data joined into one; level is at least 1 and
+// for, straight 0xAARRGGBB, read from the image data where it lies. level is at least 1 and
 // within HalvingLevels. Nothing when the data is not wholly intact, so that the whole decode
 // judges and names the fault.
-std::optional<ReducedPicture> DecodePngReduced(const PngLayout& layout, std::span<const std::uint8_t> stream,
-                                               int level);
+std::optional<ReducedPicture> DecodePngReduced(const PngLayout& layout, int level);
 
 } // namespace clipview
