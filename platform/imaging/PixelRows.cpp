@@ -181,6 +181,16 @@ void AddWeightedRows(const std::uint32_t* upper, const std::uint32_t* lower, std
         AddRows<SourceAlpha::Premultiplied, Totals::Add>(upper, lower, weights, totals, count);
 }
 
+void PremultiplyRow(const std::uint32_t* source, std::uint32_t* target, int count)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i),
+                         PremultiplyFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i))));
+    for (; i < count; ++i)
+        target[i] = PremultipliedPixel(source[i]);
+}
+
 std::uint32_t PremultipliedPixel(std::uint32_t pixel)
 {
     return std::uint32_t(_mm_cvtsi128_si32(PremultiplyFour(_mm_cvtsi32_si128(int(pixel)))));

@@ -27,6 +27,9 @@ void SumBlocks(const std::uint32_t* upper, const std::uint32_t* lower, SourceAlp
 // straight rows on the way. count, the pixels in a row, is a multiple of four.
 void SumQuadBlocks(const std::uint32_t* const rows[4], SourceAlpha alpha, std::uint32_t* sums, int count);
 
+// Premultiplies count straight pixels of source into target.
+void PremultiplyRow(const std::uint32_t* source, std::uint32_t* target, int count);
+
 // One 0xAARRGGBB pixel premultiplied, rounded as the row operations above round it.
 std::uint32_t PremultipliedPixel(std::uint32_t pixel);
 

@@ -32,8 +32,25 @@ Resampler::Resampler(const PixelBuffer& source, SourceAlpha alpha, int width, in
 PixelBuffer Resampler::Run(PixelBuffer reuse) const
 {
     PixelBuffer target = PixelBuffer::Reshaped(std::move(reuse), columns_.TargetSize(), rows_.TargetSize());
-    RunRows(target, 0, target.Height());
+    if (target.Width() == source_.Width() && target.Height() == source_.Height())
+        CopyRows(target);
+    else
+        RunRows(target, 0, target.Height());
     return target;
+}
+
+// The same size weighs nothing: a window the size of a halved copy shows that copy as it is.
+void Resampler::CopyRows(PixelBuffer& target) const
+{
+    RowReader reader(source_);
+    const SourceAlpha alpha = reader.Alpha(alpha_);
+    for (int y = 0; y < target.Height(); ++y) {
+        const std::uint32_t* row = reader.Read(y, 0);
+        if (alpha == SourceAlpha::Premultiplied)
+            std::memcpy(target.Row(y), row, sizeof(std::uint32_t) * std::size_t(target.Width()));
+        else
+            PremultiplyRow(row, target.Row(y), target.Width());
+    }
 }
 
 // Enlarged rows repeat whole rows of output, which are copied rather than computed again.
