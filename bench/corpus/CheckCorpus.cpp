@@ -3,7 +3,8 @@
 // and with the reference for its type, and fails on the first pixel that differs. A PNG is
 // checked against libpng, a JPEG against libjpeg's own BGRA output (also at a half, a quarter and
 // an eighth of each side, as a screen smaller than the picture has it decoded), a WebP against
-// Qt's reader. A PNG reduced as it decodes is checked against the halved copies of the whole.
+// Qt's reader. A PNG reduced as it decodes is checked against the halved copies of the whole, a
+// WebP scaled as it decodes against the block averages of Qt's.
 // Usage: clipview_bench_check CORPUS_FOLDER
 #include "ImageDecoder.h"
 #include "PicturePyramid.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
@@ -134,6 +137,41 @@ bool CheckReducedPng(const bench::Picture& picture, std::vector<std::uint8_t> by
     return difference.empty();
 }
 
+// How far a picture decoded for a screen of 1/2^level of its size is from the block averages of
+// the whole decode. JPEG and WebP decoders reduce before they turn luma and chroma into RGB, so
+// they come near the averages rather than equal to them; printed for a look. False only when the
+// decode stopped at another fraction.
+bool CompareWithBlockAverages(const bench::Picture& picture, std::vector<std::uint8_t> bytes, const Reference& whole,
+                              int level)
+{
+    const int side = 1 << level;
+    const clipview::ReducedPicture ours =
+        clipview::DecodeImageCovering(picture.mimeType, std::span(bytes), whole.width / side, whole.height / side);
+    if (ours.level != level) {
+        std::printf("  %-28s DIFFERS: decoded at 1/%d for 1/%d\n", picture.label.c_str(), 1 << ours.level, side);
+        return false;
+    }
+    int furthest = 0;
+    double total = 0;
+    for (int y = 0; y < ours.pixels.Height(); ++y)
+        for (int x = 0; x < ours.pixels.Width(); ++x)
+            for (int shift = 0; shift < 32; shift += 8) {
+                int sum = 0;
+                for (int dy = 0; dy < side; ++dy)
+                    for (int dx = 0; dx < side; ++dx)
+                        sum += int(whole.pixels[std::size_t(y * side + dy) * std::size_t(whole.width)
+                                                + std::size_t(x * side + dx)] >> shift & 0xFF);
+                const int distance =
+                    std::abs(int(ours.pixels.Pixel(x, y) >> shift & 0xFF) - (sum + side * side / 2) / (side * side));
+                furthest = std::max(furthest, distance);
+                total += distance;
+            }
+    const double mean = total / (4.0 * ours.pixels.Width() * ours.pixels.Height());
+    std::printf("  %-28s at 1/%d, against the block averages of the whole: furthest %d, mean %.2f\n",
+                picture.label.c_str(), side, furthest, mean);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -157,8 +195,11 @@ int main(int argc, char** argv)
             failures += difference.empty() ? 0 : 1;
             for (int level = 1; jpeg && level <= 3; ++level)
                 failures += CheckReducedJpeg(picture, bytes, level) ? 0 : 1;
-            for (int level = 1; png && level <= std::min(3, clipview::HalvingLevels(ours.Width(), ours.Height())); ++level)
+            const int halvings = std::min(3, clipview::HalvingLevels(ours.Width(), ours.Height()));
+            for (int level = 1; png && level <= halvings; ++level)
                 failures += CheckReducedPng(picture, bytes, ours, level) ? 0 : 1;
+            for (int level = 1; !png && level <= halvings; ++level)
+                failures += CompareWithBlockAverages(picture, bytes, reference, level) ? 0 : 1;
         }
         return failures == 0 ? 0 : 1;
     } catch (const std::exception& error) {

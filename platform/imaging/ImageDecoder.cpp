@@ -40,7 +40,7 @@ ReducedPicture DecodeByType(std::string_view mimeType, std::span<Byte> bytes, in
     if (SameType(mimeType, "image/jpeg"))
         return DecodeJpeg(bytes, coverWidth, coverHeight);
     if (SameType(mimeType, "image/webp"))
-        return {DecodeWebp(bytes)};
+        return DecodeWebp(bytes, coverWidth, coverHeight);
     for (const char* format : {"tiff", "gif"})
         if (SameType(mimeType, std::string("image/") + format))
             return {DecodeWithQt(format, bytes)};

@@ -27,8 +27,8 @@ PixelBuffer DecodeImage(std::string_view mimeType, std::span<const std::uint8_t>
 PixelBuffer DecodeImage(std::string_view mimeType, std::span<std::uint8_t> bytes);
 // The same, decoded no finer than covering coverWidth x coverHeight needs where the type can stop
 // at a fraction of its size: a JPEG at a half, a quarter or an eighth of each side, an 8-bit RGB
-// or RGBA PNG at any of its halvings. Other types, and any picture when no size is given, decode
-// whole (level 0).
+// or RGBA PNG and an opaque still WebP at any of their halvings. Other types, and any picture when
+// no size is given, decode whole (level 0).
 ReducedPicture DecodeImageCovering(std::string_view mimeType, std::span<std::uint8_t> bytes, int coverWidth,
                                    int coverHeight);
 

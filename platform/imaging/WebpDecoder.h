@@ -2,6 +2,7 @@
 // Decodes WebP data strictly: a damaged, truncated or oversized stream is refused.
 #pragma once
 
+#include "PictureLevels.h"
 #include "PixelBuffer.h"
 
 #include <cstdint>
@@ -11,5 +12,8 @@ namespace clipview {
 
 // Returns straight 0xAARRGGBB pixels, an animation's first frame; throws EInvalidGraphic.
 PixelBuffer DecodeWebp(std::span<const std::uint8_t> bytes);
+// The same, an opaque still picture no finer than covering coverWidth x coverHeight needs, at one
+// of its halvings; others, and any picture when no size is given, whole (level 0).
+ReducedPicture DecodeWebp(std::span<const std::uint8_t> bytes, int coverWidth, int coverHeight);
 
 } // namespace clipview

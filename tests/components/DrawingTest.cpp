@@ -192,6 +192,7 @@ TEST_F(Drawing, PictureKeptAsItsBytesDecodesAgainWhenTheWindowOutgrowsTheScreens
         int outgrownLevel;
     } cases[] = {{"image/png", "PNG", 0, 2, false, 1},
                  {"image/jpeg", "JPEG", 12, 2, false, 1},
+                 {"image/webp", "WEBP", 12, 2, false, 1},
                  {"image/bmp", "BMP", 0, 0, true, 0}};
     for (const auto& c : cases) {
         std::vector<std::uint8_t> bytes = QuadrantFile(size, c.format);

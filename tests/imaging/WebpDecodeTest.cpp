@@ -3,6 +3,7 @@
 // alpha and without, and an animation's first frame.
 #include "ImageDecoder.h"
 #include "QtWriter.h"
+#include "TestPixels.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -131,6 +134,50 @@ TEST(WebpDecodeTest, StillPicturesMatchQtsReader)
     for (const auto& test : cases)
         ExpectSamePixels(WriteWithQt("webp", kWidth, kHeight, Gradient(kWidth, kHeight, test.translucent), test.quality),
                          test.format, test.what);
+}
+
+// The average of each channel over the side x side block at x, y.
+std::uint32_t BlockAverage(const QImage& image, int x, int y, int side)
+{
+    std::uint32_t average = 0;
+    for (int shift : {0, 8, 16, 24}) {
+        int sum = 0;
+        for (int dy = 0; dy < side; ++dy)
+            for (int dx = 0; dx < side; ++dx)
+                sum += int(image.pixel(x * side + dx, y * side + dy) >> shift & 0xFF);
+        average |= std::uint32_t((sum + side * side / 2) / (side * side)) << shift;
+    }
+    return average;
+}
+
+// An opaque picture larger than the size to cover is scaled down as it decodes, to the halving
+// that still covers that size, each pixel its block's average; a translucent one stays whole.
+TEST(WebpDecodeTest, OpaquePictureDecodesNoFinerThanTheSizeToCover)
+{
+    constexpr int kWidth = 64, kHeight = 48;
+    const struct {
+        bool translucent;
+        int coverWidth, coverHeight;
+        int level;
+    } cases[] = {{false, 16, 12, 2}, {false, 17, 12, 1}, {false, 8, 7, 2}, {false, 64, 48, 0},
+                 {false, 0, 0, 0},   {true, 16, 12, 0}};
+    for (const auto& test : cases) {
+        const std::vector<std::uint8_t> bytes =
+            WriteWithQt("webp", kWidth, kHeight, Gradient(kWidth, kHeight, test.translucent), 100);
+        const QImage whole = ReadWithQt(bytes);
+        std::vector<std::uint8_t> copy = bytes;
+        const clipview::ReducedPicture reduced =
+            clipview::DecodeImageCovering("image/webp", std::span(copy), test.coverWidth, test.coverHeight);
+        const std::string what = std::to_string(test.coverWidth) + "x" + std::to_string(test.coverHeight)
+                                 + (test.translucent ? ", translucent" : "");
+        ASSERT_EQ(reduced.level, test.level) << what;
+        ASSERT_EQ(reduced.pixels.Width(), kWidth >> test.level) << what;
+        ASSERT_EQ(reduced.pixels.Height(), kHeight >> test.level) << what;
+        for (int y = 0; y < reduced.pixels.Height(); ++y)
+            for (int x = 0; x < reduced.pixels.Width(); ++x)
+                ASSERT_TRUE(PixelNear(reduced.pixels.Pixel(x, y), BlockAverage(whole, x, y, 1 << test.level), 1))
+                    << what << ": pixel " << x << "," << y;
+    }
 }
 
 TEST(WebpDecodeTest, AnimationShowsItsFirstFrame)
