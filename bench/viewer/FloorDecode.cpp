@@ -2,6 +2,7 @@
 #include "FloorDecode.h"
 
 #include "JpegDecoder.h"
+#include "PictureLevels.h"
 #include "PngInflate.h"
 #include "PngRows.h"
 
@@ -70,18 +71,32 @@ FloorPicture DecodedJpeg(std::span<const std::uint8_t> bytes, QSize screen)
     return {whole, std::move(pixels)};
 }
 
-FloorPicture DecodedWebp(std::span<const std::uint8_t> bytes)
+// An opaque WebP scaled by libwebp as it decodes to the halving that still covers the screen, as
+// the program decodes it.
+FloorPicture DecodedWebp(std::span<const std::uint8_t> bytes, QSize screen)
 {
-    WebPBitstreamFeatures features;
-    if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK)
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config) || WebPGetFeatures(bytes.data(), bytes.size(), &config.input) != VP8_STATUS_OK)
         throw std::runtime_error("libwebp refused the WebP");
+    const WebPBitstreamFeatures& features = config.input;
+    const int level = features.has_alpha ? 0
+                                         : clipview::CoveringLevel(features.width, features.height, screen.width(),
+                                                                   screen.height());
+    const QSize size(features.width >> level, features.height >> level);
     const int channels = features.has_alpha ? 4 : 3;
-    const std::size_t rowSize = std::size_t(features.width) * channels;
-    HugeBlock pixels(rowSize * std::size_t(features.height));
-    const auto* written = features.has_alpha
-                              ? WebPDecodeBGRAInto(bytes.data(), bytes.size(), pixels.Data(), pixels.Size(), int(rowSize))
-                              : WebPDecodeRGBInto(bytes.data(), bytes.size(), pixels.Data(), pixels.Size(), int(rowSize));
-    if (written == nullptr)
+    const std::size_t rowSize = std::size_t(size.width()) * channels;
+    HugeBlock pixels(rowSize * std::size_t(size.height()));
+    config.options.use_scaling = level > 0;
+    config.options.scaled_width = size.width();
+    config.options.scaled_height = size.height();
+    config.output.colorspace = features.has_alpha ? MODE_BGRA : MODE_RGB;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = pixels.Data();
+    config.output.u.RGBA.stride = int(rowSize);
+    config.output.u.RGBA.size = pixels.Size();
+    const VP8StatusCode status = WebPDecode(bytes.data(), bytes.size(), &config);
+    WebPFreeDecBuffer(&config.output);
+    if (status != VP8_STATUS_OK)
         throw std::runtime_error("libwebp could not decode the WebP");
     return {QSize(features.width, features.height), std::move(pixels)};
 }
@@ -95,7 +110,7 @@ FloorPicture DecodeForFloor(const std::string& mimeType, std::span<const std::ui
     if (mimeType == "image/jpeg")
         return DecodedJpeg(bytes, screen);
     if (mimeType == "image/webp")
-        return DecodedWebp(bytes);
+        return DecodedWebp(bytes, screen);
     throw std::runtime_error("the floor reads no " + mimeType);
 }
 
