@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// ISA-L inflates into a row at a time as fast as libdeflate inflates the whole picture at once,
+// ISA-L inflates real pictures a row at a time about as fast as libdeflate inflates them whole,
 // and a row stays in the processor's cache while it is unfiltered and summed.
 #include "PngRowStream.h"
 
 #include "PicturePyramid.h"
-#include "RowSource.h"
 #include "PngRows.h"
 #include "RowReader.h"
+#include "RowSource.h"
 
 #include <algorithm>
 #include <exception>
