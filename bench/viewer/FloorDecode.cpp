@@ -2,9 +2,9 @@
 #include "FloorDecode.h"
 
 #include "JpegDecoder.h"
-#include "PictureLevels.h"
 #include "PngInflate.h"
 #include "PngRows.h"
+#include "WebpDecoder.h"
 
 #include <jpeglib.h>
 #include <webp/decode.h>
@@ -79,9 +79,8 @@ FloorPicture DecodedWebp(std::span<const std::uint8_t> bytes, QSize screen)
     if (!WebPInitDecoderConfig(&config) || WebPGetFeatures(bytes.data(), bytes.size(), &config.input) != VP8_STATUS_OK)
         throw std::runtime_error("libwebp refused the WebP");
     const WebPBitstreamFeatures& features = config.input;
-    const int level = features.has_alpha ? 0
-                                         : clipview::CoveringLevel(features.width, features.height, screen.width(),
-                                                                   screen.height());
+    const int level =
+        clipview::WebpScaledLevel(features.has_alpha, features.width, features.height, screen.width(), screen.height());
     const QSize size(features.width >> level, features.height >> level);
     const int channels = features.has_alpha ? 4 : 3;
     const std::size_t rowSize = std::size_t(size.width()) * channels;

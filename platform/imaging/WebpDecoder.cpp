@@ -14,6 +14,11 @@ namespace clipview {
 
 static_assert(std::endian::native == std::endian::little, "BGRA bytes read as 0xAARRGGBB only on little-endian");
 
+int WebpScaledLevel(bool hasAlpha, int width, int height, int coverWidth, int coverHeight)
+{
+    return hasAlpha ? 0 : CoveringLevel(width, height, coverWidth, coverHeight);
+}
+
 PixelBuffer DecodeWebp(std::span<const std::uint8_t> bytes)
 {
     return DecodeWebp(bytes, 0, 0).pixels;
@@ -34,7 +39,7 @@ ReducedPicture DecodeWebp(std::span<const std::uint8_t> bytes, int coverWidth, i
     // An opaque picture much larger than the screens is scaled down by libwebp as it decodes,
     // so the whole picture is never held. Alpha is left to the program's own copies, which
     // weigh colour by it.
-    const int level = features.has_alpha ? 0 : CoveringLevel(features.width, features.height, coverWidth, coverHeight);
+    const int level = WebpScaledLevel(features.has_alpha, features.width, features.height, coverWidth, coverHeight);
     // The buffer refuses a size over the limits before it takes any memory. A picture without
     // alpha keeps three bytes a pixel: a quarter less fresh memory to fault in.
     PixelBuffer pixels(features.width >> level, features.height >> level,

@@ -29,7 +29,7 @@ PixelBuffer ScalePicture(PictureCopy& picture, int width, int height, PixelBuffe
 // go where it can decode them again, since no such reduction reads them; without a largest size,
 // the copies are made at the first reduction that uses one. A larger size than expected has
 // finer copies made from the picture, decoded again if need be. A picture held at a fraction of
-// its size (a JPEG decoded no finer than the screen) is that fraction's copy. One that no copy
+// its size (a PNG, JPEG or WebP decoded no finer than the screen) is that fraction's copy. One that no copy
 // can serve at the largest size keeps its pixels and lets its bytes go.
 class PictureScaler {
 public:

@@ -173,9 +173,9 @@ bool Near(QRgb pixel, QRgb expected, int tolerance)
            && std::abs(qBlue(pixel) - qBlue(expected)) <= tolerance;
 }
 
-// A clipboard's picture is decoded no finer than the screens show where its type allows (a JPEG
-// at a fraction of its size), and kept as its bytes; once the halved copies serve every size a
-// screen shows, the pixels go. A window larger than any screen has the bytes decoded again, as
+// A clipboard's picture is decoded no finer than the screens show where its type allows (a PNG,
+// JPEG or WebP at a fraction of its size), and kept as its bytes; a picture held whole lets its
+// pixels go once the halved copies serve every size a screen shows. A window larger than any screen has the bytes decoded again, as
 // finely as it needs, and draws the picture by the same rule.
 TEST_F(Drawing, PictureKeptAsItsBytesDecodesAgainWhenTheWindowOutgrowsTheScreens)
 {
