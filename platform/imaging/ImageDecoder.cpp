@@ -7,6 +7,7 @@
 #include "JpegDecoder.h"
 #include "PngDecoder.h"
 #include "QtImageDecoder.h"
+#include "VectorState.h"
 #include "WebpDecoder.h"
 
 #include <algorithm>
@@ -82,6 +83,7 @@ ReducedPicture Decode(std::string_view mimeType, std::span<Byte> bytes, int cove
     try {
         if (bytes.empty())
             throw EInvalidGraphic("the data is empty");
+        ClearUpperVectorHalves(); // the window system's code may have left them set
         ReducedPicture picture = DecodeByType(mimeType, bytes, coverWidth, coverHeight);
         // A reduced picture had its alpha judged whole as it was decoded; its averages may round
         // a faint alpha down to zero.

@@ -5,6 +5,7 @@
 #include "PictureLevels.h"
 #include "PixelRows.h"
 #include "RowReader.h"
+#include "VectorState.h"
 
 #include <algorithm>
 #include <climits>
@@ -52,6 +53,7 @@ PicturePyramid::PicturePyramid(RowSource& source, int finest, int coarsest) : fi
 
 void PicturePyramid::Build(RowSource& source, int coarsest)
 {
+    ClearUpperVectorHalves(); // whatever ran before may have left them set
     const int finest = finest_;
     const int levelCount = std::min(coarsest, HalvingLevels(source.Width(), source.Height()));
     // Without a half-size copy to keep, 4 x 4 blocks are summed straight from the picture rather

@@ -7,6 +7,7 @@
 #include "PngRows.h"
 #include "RowReader.h"
 #include "RowSource.h"
+#include "VectorState.h"
 
 #include <algorithm>
 #include <exception>
@@ -83,7 +84,10 @@ private:
             }
             const auto before = std::tuple(inflater_->avail_out, inflater_->avail_in, inflater_->read_in_length,
                                            inflater_->block_state);
-            if (isal_inflate(inflater_.get()) != ISAL_DECOMP_OK)
+            const int outcome = isal_inflate(inflater_.get());
+            // ISA-L's AVX code leaves the upper halves set, and the row is read by SSE code next.
+            ClearUpperVectorHalves();
+            if (outcome != ISAL_DECOMP_OK)
                 return false;
             // Nothing moved: the data ends before the stream does.
             if (before == std::tuple(inflater_->avail_out, inflater_->avail_in, inflater_->read_in_length,

@@ -3,6 +3,7 @@
 #include "Resampler.h"
 
 #include "ColumnPass.h"
+#include "VectorState.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,6 +33,7 @@ Resampler::Resampler(const PixelBuffer& source, SourceAlpha alpha, int width, in
 PixelBuffer Resampler::Run(PixelBuffer reuse) const
 {
     PixelBuffer target = PixelBuffer::Reshaped(std::move(reuse), columns_.TargetSize(), rows_.TargetSize());
+    ClearUpperVectorHalves(); // the window system's code may have left them set
     if (target.Width() == source_.Width() && target.Height() == source_.Height())
         CopyRows(target);
     else
