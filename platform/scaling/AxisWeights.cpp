@@ -22,6 +22,7 @@ AxisWeights::AxisWeights(int sourceSize, int targetSize)
         AddNearest(sourceSize, targetSize);
     else
         AddAreas(sourceSize, targetSize);
+    LayOutTaps(sourceSize);
 }
 
 bool AxisWeights::Repeats(int i) const
@@ -58,6 +59,19 @@ void AxisWeights::AddAreas(int sourceSize, int targetSize)
             cumulative.push_back(covered / unit);
         }
         AddFootprint(static_cast<int>(first), cumulative, total);
+    }
+}
+
+void AxisWeights::LayOutTaps(int sourceSize)
+{
+    for (int i = 0; i < TargetSize(); ++i)
+        taps_ = std::max(taps_, Count(i));
+    tapsFirst_.resize(first_.size());
+    tapWeights_.assign(first_.size() * std::size_t(taps_), 0);
+    for (int i = 0; i < TargetSize(); ++i) {
+        tapsFirst_[i] = std::min(First(i), sourceSize - taps_);
+        const auto run = tapWeights_.begin() + std::ptrdiff_t(i) * taps_;
+        std::copy(Weights(i), Weights(i) + Count(i), run + (First(i) - tapsFirst_[i]));
     }
 }
 

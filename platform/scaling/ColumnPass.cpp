@@ -42,16 +42,19 @@ private:
     __m128i shift_;
 };
 
-// Even and odd channels are weighed apart.
+// Even and odd channels are weighed apart. A tap count known when compiled unrolls the taps,
+// so no output waits on a branch its neighbours' differing counts make unpredictable.
+template <int kTaps>
 void WeighSse2(const std::uint32_t* totals, const AxisWeights& columns, const RoundedDivider& divide,
                std::uint32_t* target)
 {
+    const int taps = kTaps > 0 ? kTaps : columns.Taps();
     for (int i = 0; i < columns.TargetSize(); ++i) {
-        const auto* pixels = reinterpret_cast<const __m128i*>(totals + 4 * columns.First(i));
-        const std::int16_t* weights = columns.Weights(i);
+        const auto* pixels = reinterpret_cast<const __m128i*>(totals + 4 * columns.TapsFirst(i));
+        const std::int32_t* weights = columns.TapWeights(i);
         __m128i even = _mm_setzero_si128();
         __m128i odd = _mm_setzero_si128();
-        for (int k = 0; k < columns.Count(i); ++k) {
+        for (int k = 0; k < taps; ++k) {
             const __m128i pixel = _mm_loadu_si128(pixels + k);
             const __m128i weight = _mm_set1_epi32(weights[k]);
             even = _mm_add_epi32(even, _mm_mul_epu32(pixel, weight));
@@ -62,17 +65,29 @@ void WeighSse2(const std::uint32_t* totals, const AxisWeights& columns, const Ro
 }
 
 // Built for SSE4.1 alone, so the rest of the program still runs on any x86-64 processor.
+template <int kTaps>
 __attribute__((target("sse4.1"))) void WeighSse41(const std::uint32_t* totals, const AxisWeights& columns,
                                                   const RoundedDivider& divide, std::uint32_t* target)
 {
+    const int taps = kTaps > 0 ? kTaps : columns.Taps();
     for (int i = 0; i < columns.TargetSize(); ++i) {
-        const auto* pixels = reinterpret_cast<const __m128i*>(totals + 4 * columns.First(i));
-        const std::int16_t* weights = columns.Weights(i);
+        const auto* pixels = reinterpret_cast<const __m128i*>(totals + 4 * columns.TapsFirst(i));
+        const std::int32_t* weights = columns.TapWeights(i);
         __m128i sums = _mm_setzero_si128();
-        for (int k = 0; k < columns.Count(i); ++k)
+        for (int k = 0; k < taps; ++k)
             sums = _mm_add_epi32(sums, _mm_mullo_epi32(_mm_loadu_si128(pixels + k), _mm_set1_epi32(weights[k])));
         target[i] = PackChannels(divide(sums));
     }
+}
+
+template <int kTaps>
+void WeighTaps(const std::uint32_t* totals, const AxisWeights& columns, const RoundedDivider& divide,
+               std::uint32_t* target, RowLanes lanes)
+{
+    if (lanes == RowLanes::Sse41)
+        WeighSse41<kTaps>(totals, columns, divide, target);
+    else
+        WeighSse2<kTaps>(totals, columns, divide, target);
 }
 
 } // namespace
@@ -87,10 +102,15 @@ void WeighColumns(const std::uint32_t* totals, const AxisWeights& columns, std::
                   std::uint32_t* target, RowLanes lanes)
 {
     const RoundedDivider divide(divisor);
-    if (lanes == RowLanes::Sse41)
-        WeighSse41(totals, columns, divide, target);
-    else
-        WeighSse2(totals, columns, divide, target);
+    // A reduction under three to one, as every view made from a halved copy is, takes at most
+    // four taps; larger ones loop.
+    switch (columns.Taps()) {
+    case 1: return WeighTaps<1>(totals, columns, divide, target, lanes);
+    case 2: return WeighTaps<2>(totals, columns, divide, target, lanes);
+    case 3: return WeighTaps<3>(totals, columns, divide, target, lanes);
+    case 4: return WeighTaps<4>(totals, columns, divide, target, lanes);
+    default: return WeighTaps<0>(totals, columns, divide, target, lanes);
+    }
 }
 
 } // namespace clipview

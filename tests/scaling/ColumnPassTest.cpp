@@ -18,13 +18,14 @@ std::vector<RowLanes> LanesToTry()
 }
 
 // Totals as the row pass leaves them, channel values times the rows' denominator, weighed by
-// reductions of every kind: under two to one, as a live resize asks of a halved copy, far more,
-// and sizes sharing no factor.
+// reductions of every kind: under two to one, as a live resize asks of a halved copy, up to
+// three to one, far more, and sizes sharing no factor; and by an enlargement, one tap each.
 TEST(ColumnPass, EveryLaneGivesTheRoundedWeightedAverage)
 {
     const struct {
         int source, target, rowDenominator;
-    } cases[] = {{1920, 1136, 3}, {1920, 1919, 7}, {2000, 1440, 25}, {701, 9, 2048}, {64, 1, 1}};
+    } cases[] = {{1920, 1136, 3}, {1920, 1919, 7}, {2000, 1440, 25}, {1920, 700, 3},
+                 {701, 9, 2048}, {64, 1, 1}, {640, 1281, 5}};
     std::minstd_rand random(5);
     for (const auto& test : cases) {
         const AxisWeights columns(test.source, test.target);
