@@ -52,7 +52,7 @@ QColor ColourOf(const QString& column)
     static const QStringList known = {"clipview", "plain Qt", "floor", "bare Qt", "transfer",
                                       "decode", "scale", "rest", "libdeflate", "Qt decode", "Qt transfer",
                                       "small pages", "huge pages", "wl-paste", "new picture",
-                                      "first paint", "copies", "paint, median", "paint, worst"};
+                                      "first paint", "screen copy", "paint, median", "paint, worst"};
     static const QColor colours[] = {0xC0306A, 0x3C78D8, 0x888888, 0x3C78D8, 0x1FA05B,
                                      0xE69F00, 0x56B4E9, 0x999999, 0x555555, 0x3C78D8, 0x1FA05B,
                                      0xCC79A7, 0x009E73, 0x888888, 0x1FA05B,

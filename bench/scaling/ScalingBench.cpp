@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Reducing a full 8K frame as a live resize does: straight from the picture, and from the
-// halved copies a PictureScaler keeps. Read the two side by side, as a ratio.
+// full-HD screen's halved copy a PictureScaler keeps. Read the two side by side, as a ratio.
 #include "ColumnPass.h"
+#include "PicturePyramid.h"
 #include "PictureScaler.h"
 
 #include <benchmark/benchmark.h>
@@ -69,11 +70,12 @@ void Enlarge(benchmark::State& state)
         benchmark::DoNotOptimize(ScalePicture(picture, 3840, 2160));
 }
 
-// A repaint in a live resize: the copies exist and the last result's memory comes back.
-void FromPyramid(benchmark::State& state)
+// A repaint in a live resize on a full-HD screen: the copy exists and the last result's memory
+// comes back.
+void FromScreenCopy(benchmark::State& state)
 {
     const int width = int(state.range(0)), height = int(state.range(1));
-    PictureScaler scaler(Frame8K());
+    PictureScaler scaler(Frame8K(), 1920, 1080);
     PixelBuffer last = scaler.Scale(width, height);
     for (auto _ : state) {
         last = scaler.Scale(width, height, std::move(last));
@@ -81,11 +83,12 @@ void FromPyramid(benchmark::State& state)
     }
 }
 
-// The first resize: the copies from the given level down, made in one pass over the frame.
-void BuildPyramid(benchmark::State& state)
+// The copy a screen needs, made in one pass over the frame: at a half, a quarter.
+void MakeScreenCopy(benchmark::State& state)
 {
+    const int level = int(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(PicturePyramid(Frame8K().Pixels(), int(state.range(0))));
+        benchmark::DoNotOptimize(PicturePyramid(Frame8K().Pixels(), level, level));
 }
 
 // One row of a full-HD copy weighed to 1400 columns in each instruction set, the scaler's
@@ -118,8 +121,8 @@ BENCHMARK(ReadFrame)->Apply(Measure);
 BENCHMARK(FillTarget)->Args({700, 394})->Args({1400, 788})->Apply(Measure);
 BENCHMARK(Direct)->Args({700, 394})->Args({1400, 788})->Apply(Measure);
 BENCHMARK(Enlarge)->Apply(Measure);
-BENCHMARK(FromPyramid)->Args({700, 394})->Args({1136, 639})->Args({1400, 788})->Args({1920, 1080})->Apply(Measure);
-BENCHMARK(BuildPyramid)->Arg(1)->Arg(2)->Apply(Measure);
+BENCHMARK(FromScreenCopy)->Args({700, 394})->Args({1136, 639})->Args({1400, 788})->Args({1920, 1080})->Apply(Measure);
+BENCHMARK(MakeScreenCopy)->Arg(1)->Arg(2)->Apply(Measure);
 BENCHMARK(WeighRow)
     ->Arg(int(RowLanes::Sse2))
     ->Arg(int(RowLanes::Sse41))

@@ -86,7 +86,7 @@ PaintTimes TimePaints(const std::string& path, const std::string& mimeType,
     times.firstMs = PaintNow(*view);
     start = Clock::now();
     QCoreApplication::processEvents();
-    times.copiesMs = Milliseconds(Clock::now() - start);
+    times.copyMs = Milliseconds(Clock::now() - start);
     for (const WindowSize& size : sizes) {
         view->resize(size.width, size.height);
         times.resizeMs.push_back(PaintNow(*view));

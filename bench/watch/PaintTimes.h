@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // clipview's picture area timed from inside: what a new picture costs the click, the paint
-// handler's own time at its first paint and through a live resize, and the copies between.
+// handler's own time at its first paint and through a live resize, and the screen's copy between.
 #pragma once
 
 #include "Measures.h"
@@ -13,7 +13,7 @@ namespace bench {
 struct PaintTimes {
     double newPictureMs = 0; // the area told of a new picture, as the click tells it
     double firstMs = 0;      // the paint handler, the first paint after that
-    double copiesMs = 0;     // the events that follow the first frame, where the copies are made
+    double copyMs = 0;       // the events that follow the first frame, where the screen's copy is made
     std::vector<double> resizeMs; // the paint handler, once per size
 };
 

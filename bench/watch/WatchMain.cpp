@@ -130,7 +130,7 @@ struct PictureRuns {
     std::vector<std::optional<double>> click[2][3]; // by memory state, then program
     std::vector<double> rss[3], hwm[3];             // by program, both states together
     std::vector<std::optional<double>> resize[2];
-    // The same without each session's first resize, where clipview builds its halved copies.
+    // The same without each session's first resize, to show whether the first costs more.
     std::vector<std::optional<double>> laterResize[2];
 };
 
@@ -198,24 +198,24 @@ StageTimes MedianStages(const std::string& mimeType, int reps)
 }
 
 // The picture area's paint handler on each picture, at the resize series' sizes and a full-HD
-// screen's: the first paint after a new picture, the copies made after it, then one per size.
+// screen's: the first paint after a new picture, the screen's copy made after it, then one per size.
 void MeasurePaints(const std::vector<Picture>& pictures, std::vector<WindowSize> sizes, int reps,
                    Results& results)
 {
     sizes.push_back({1920, 1080});
     results.Section("clipview's picture area in this process, up to 1920 x 1080 (ms)",
-                    {"new picture", "first paint", "copies", "paint, median", "paint, worst"});
+                    {"new picture", "first paint", "screen copy", "paint, median", "paint, worst"});
     for (const Picture& picture : pictures) {
-        std::vector<double> newPicture, first, copies, paints;
+        std::vector<double> newPicture, first, copy, paints;
         for (int round = 0; round < reps; ++round) {
             const PaintTimes times = TimePaints(picture.path, picture.mimeType, sizes);
             newPicture.push_back(times.newPictureMs);
             first.push_back(times.firstMs);
-            copies.push_back(times.copiesMs);
+            copy.push_back(times.copyMs);
             paints.push_back(times.firstMs);
             paints.insert(paints.end(), times.resizeMs.begin(), times.resizeMs.end());
         }
-        results.Row(picture.label, {Ms(Median(newPicture)), Ms(Median(first)), Ms(Median(copies)),
+        results.Row(picture.label, {Ms(Median(newPicture)), Ms(Median(first)), Ms(Median(copy)),
                                     Ms(Median(paints)), Ms(*std::max_element(paints.begin(), paints.end()))});
     }
 }

@@ -40,10 +40,10 @@ private:
 
 } // namespace
 
-PicturePyramid::PicturePyramid(const PixelBuffer& source, int finest) : finest_(finest)
+PicturePyramid::PicturePyramid(const PixelBuffer& source, int finest, int coarsest) : finest_(finest)
 {
     HeldRows rows(source);
-    Build(rows, INT_MAX);
+    Build(rows, coarsest);
 }
 
 PicturePyramid::PicturePyramid(RowSource& source, int finest, int coarsest) : finest_(finest)

@@ -6,6 +6,7 @@
 #include "RowSource.h"
 #include "PixelBuffer.h"
 
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -14,10 +15,10 @@ namespace clipview {
 class PicturePyramid {
 public:
     // Builds the copies at 1/2^finest, 1/2^(finest+1), ... of a straight-alpha source, down to
-    // as many halvings as its size has; the finer ones stay empty, since each costs four times
-    // the next.
+    // 1/2^coarsest or as many halvings as its size has; the finer ones stay empty, since each
+    // costs four times the next.
     // Each pixel is the rounded average of the 2^k x 2^k source block it stands for.
-    explicit PicturePyramid(const PixelBuffer& source, int finest = 1);
+    explicit PicturePyramid(const PixelBuffer& source, int finest = 1, int coarsest = INT_MAX);
     // The copies from 1/2^finest to 1/2^coarsest only, reading each row of the source once, in order.
     PicturePyramid(RowSource& source, int finest, int coarsest);
 

@@ -57,11 +57,12 @@ void ImageView::PictureChanged()
     scaledIsCurrent_ = false;
     scaler_.reset();
     // The first view is scaled here, in the click, straight from the picture, so the first paint
-    // only copies it. The copies a live resize reads follow once that frame is out: made in the
-    // click, their fresh memory cost a cold click up to twice its time. The picture is already in
-    // place, so short of memory here the paint tries again and reports as paints do.
+    // only copies it. The copy a live resize reads, where the picture was not decoded at the
+    // largest screen's fraction, follows once that frame is out: made in the click, its fresh
+    // memory cost a cold click up to twice its time. The picture is already in place, so short
+    // of memory here the paint tries again and reports as paints do.
     const PlacedPicture picture = picture_();
-    copiesPending_ = picture.picture != nullptr;
+    copyPending_ = picture.picture != nullptr;
     if (const QSize size = DeviceSize(picture.place); picture.picture != nullptr && !size.isEmpty())
         IfMemoryAllows([&] {
             scaled_ = ScalePicture(*picture.picture, size.width(), size.height(), TakeViewMemory(size));
@@ -105,9 +106,9 @@ void ImageView::Paint()
     view.setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(this);
     painter.drawImage(QPointF(picture.place.left, picture.place.top), view);
-    if (copiesPending_) {
-        copiesPending_ = false;
-        QTimer::singleShot(0, this, [this] { RunAndCatch([this] { MakeCopies(); }); });
+    if (copyPending_) {
+        copyPending_ = false;
+        QTimer::singleShot(0, this, [this] { RunAndCatch([this] { MakeScreenCopy(); }); });
     }
 }
 
@@ -117,9 +118,9 @@ QSize ImageView::DeviceSize(const PlacementRect& place) const
     return {int(std::lround(place.width * ratio)), int(std::lround(place.height * ratio))};
 }
 
-// Right after the first frame, before a hand can start a resize, the copies up to the largest
-// screen are made, so no repaint of a live resize builds anything, and the picture's pixels can go.
-void ImageView::MakeCopies()
+// Right after the first frame, before a hand can start a resize, the copy the largest screen
+// needs is made, so no repaint of a live resize builds anything, and the picture's pixels can go.
+void ImageView::MakeScreenCopy()
 {
     PictureCopy* picture = picture_().picture;
     if (scaler_ == nullptr && picture != nullptr)

@@ -30,17 +30,18 @@ protected:
 private:
     void Paint();
     QSize DeviceSize(const PlacementRect& place) const;
-    void MakeCopies();
+    void MakeScreenCopy();
     const PixelBuffer& ScaledTo(PictureCopy& picture, int width, int height);
     PixelBuffer TakeViewMemory(QSize size);
     static std::unique_ptr<PictureScaler> NewScaler(PictureCopy& picture);
 
     std::function<PlacedPicture()> picture_;
-    // Made once a picture's first frame is out, so a live resize of a large one reads small copies.
+    // Made once a picture's first frame is out, so a live resize of a large one reads a copy no
+    // larger than the largest screen.
     std::unique_ptr<PictureScaler> scaler_;
     PixelBuffer scaled_;
     bool scaledIsCurrent_ = false; // scaled_ shows the current picture, not only holds memory
-    bool copiesPending_ = false;   // the picture's first frame has yet to make its copies
+    bool copyPending_ = false;     // the picture's first frame has yet to make its scaler
 };
 
 } // namespace clipview::qt

@@ -4,6 +4,7 @@
 
 #include "Exception.h"
 #include "PictureLevels.h"
+#include "PicturePyramid.h"
 #include "Resampler.h"
 
 #include <algorithm>
@@ -35,47 +36,29 @@ PixelBuffer ScalePicture(PictureCopy& picture, int width, int height, PixelBuffe
 }
 
 PictureScaler::PictureScaler(PictureCopy& picture, int largestWidth, int largestHeight)
-    : picture_(picture), largestLevel_(CoveringLevel(largestWidth, largestHeight))
+    : picture_(picture), largestLevel_(CoveringLevel(picture.Width(), picture.Height(), largestWidth, largestHeight))
 {
-    const bool expected = largestWidth > 0 && largestHeight > 0;
-    if (!expected)
-        return;
     // Under twice the largest size, or with sides that do not halve, every view reads the whole
     // picture, so the bytes could only ever decode what is already held.
     if (largestLevel_ == 0) {
         picture_.ReleaseBytes();
         return;
     }
-    MakeCopies(largestLevel_);
-    if (pyramidBase_ < largestLevel_)
-        picture_.ReleasePixels();
-}
-
-int PictureScaler::CoveringLevel(int width, int height) const
-{
-    return clipview::CoveringLevel(picture_.Width(), picture_.Height(), width, height);
-}
-
-void PictureScaler::MakeCopies(int finest)
-{
-    const PixelBuffer& source = picture_.Pixels(finest);
-    pyramidBase_ = picture_.HeldLevel();
-    finest_ = finest;
-    // Where the pixels held are the finest copy themselves, the pyramid makes the coarser ones.
-    pyramid_.emplace(source, std::max(1, finest - pyramidBase_));
+    const PixelBuffer& pixels = picture_.Pixels(largestLevel_);
+    const int finer = largestLevel_ - picture_.HeldLevel();
+    if (finer == 0)
+        return;
+    copy_ = PicturePyramid(pixels, finer, finer).TakeLevel(finer);
+    picture_.ReleasePixels();
 }
 
 PixelBuffer PictureScaler::Scale(int width, int height, PixelBuffer reuse)
 {
     CheckRequest(picture_.Empty(), width, height);
-    const int level = CoveringLevel(width, height);
-    if (level == 0)
-        return Resampler(picture_.Pixels(), SourceAlpha::Straight, width, height).Run(std::move(reuse));
-    if (!pyramid_ || finest_ > level)
-        MakeCopies(std::max(1, std::min(level, largestLevel_)));
-    if (level == pyramidBase_)
-        return Resampler(picture_.Pixels(level), SourceAlpha::Straight, width, height).Run(std::move(reuse));
-    return Resampler(pyramid_->Level(level - pyramidBase_), SourceAlpha::Premultiplied, width, height)
+    const int level = CoveringLevel(picture_.Width(), picture_.Height(), width, height);
+    if (level >= largestLevel_ && !copy_.Empty())
+        return Resampler(copy_, SourceAlpha::Premultiplied, width, height).Run(std::move(reuse));
+    return Resampler(picture_.Pixels(std::min(level, largestLevel_)), SourceAlpha::Straight, width, height)
         .Run(std::move(reuse));
 }
 

@@ -3,6 +3,7 @@
 #include "PictureScaler.h"
 
 #include "ImageDecoder.h"
+#include "PicturePyramid.h"
 #include "TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -28,20 +29,22 @@ int LargestDifference(const PixelBuffer& a, const PixelBuffer& b)
     return largest;
 }
 
-// At a halved copy's own size the copy is the answer; above half size, and for a picture whose
-// sides do not halve evenly, the picture itself is scaled. Noise shows any difference.
-TEST(PictureScaler, EqualsScalePictureWhereCopiesLineUp)
+// At the copy's own size the copy is the answer; above the largest size expected, and for a
+// picture whose sides do not halve evenly, the picture itself is scaled. Noise shows any difference.
+TEST(PictureScaler, EqualsScalePictureAtTheCopysSizeAndAboveIt)
 {
     const struct {
         Size source;
+        Size largest;
         Size target;
-    } cases[] = {{{32, 16}, {16, 8}}, {{32, 16}, {8, 4}}, {{32, 16}, {2, 1}}, {{64, 4}, {16, 1}},
-                 {{34, 20}, {17, 10}}, {{44, 24}, {11, 6}}, {{32, 16}, {20, 12}}, {{32, 16}, {64, 40}},
-                 {{33, 16}, {10, 5}}};
+    } cases[] = {{{32, 16}, {16, 8}, {16, 8}},   {{32, 16}, {8, 4}, {8, 4}},   {{64, 4}, {16, 1}, {16, 1}},
+                 {{34, 20}, {17, 10}, {17, 10}}, {{44, 24}, {11, 6}, {11, 6}}, {{32, 16}, {16, 8}, {20, 12}},
+                 {{32, 16}, {16, 8}, {64, 40}},  {{33, 16}, {10, 5}, {10, 5}}, {{33, 16}, {10, 5}, {4, 2}}};
     for (const auto& test : cases) {
         PictureCopy source(MakeRandomPicture(test.source.width, test.source.height, 3));
         const PixelBuffer expected = ScalePicture(source.Pixels(), test.target.width, test.target.height);
-        const PixelBuffer scaled = PictureScaler(source).Scale(test.target.width, test.target.height);
+        const PixelBuffer scaled =
+            PictureScaler(source, test.largest.width, test.largest.height).Scale(test.target.width, test.target.height);
         EXPECT_EQ(LargestDifference(scaled, expected), 0)
             << test.source.width << "x" << test.source.height << " to " << test.target.width << "x"
             << test.target.height;
@@ -49,16 +52,16 @@ TEST(PictureScaler, EqualsScalePictureWhereCopiesLineUp)
 }
 
 // A copy cannot keep detail finer than its blocks, so where a footprint's edge cuts a block the
-// copy's average differs from the picture's by the slope across that block. On a gentle ramp,
-// as in a photographed sky, that stays within rounding: one level at most.
+// copy's average differs from the picture's by the slope across that block, and a halving of the
+// copy rounds twice. On a gentle ramp, as in a photographed sky, that stays within one level.
 TEST(PictureScaler, SmoothPictureStaysWithinOneLevel)
 {
-    const Size targets[] = {{13, 9}, {25, 17}, {7, 5}, {31, 3}, {5, 23}, {1, 1}};
+    const Size targets[] = {{16, 12}, {8, 6}, {13, 9}, {25, 17}, {7, 5}, {31, 3}, {5, 23}, {1, 1}};
     PictureCopy source(MakePicture(64, 48, [](int x, int y) {
         return std::uint32_t(200 + y / 4) << 24 | std::uint32_t(100 + (x + y) / 8) << 16
                | std::uint32_t(50 + x / 8) << 8 | std::uint32_t(150 - y / 8);
     }));
-    PictureScaler scaler(source);
+    PictureScaler scaler(source, 16, 12);
     for (const Size& target : targets) {
         const PixelBuffer scaled = scaler.Scale(target.width, target.height);
         ASSERT_EQ(scaled.Width(), target.width);
@@ -72,7 +75,7 @@ TEST(PictureScaler, UniformPictureStaysExactlyUniform)
 {
     const Size targets[] = {{5, 3}, {17, 9}, {1, 1}, {100, 3}};
     PictureCopy source(MakePicture(64, 32, [](int, int) { return 0x80C04020; }));
-    PictureScaler scaler(source);
+    PictureScaler scaler(source, 16, 8);
     for (const Size& target : targets) {
         const PixelBuffer scaled = scaler.Scale(target.width, target.height);
         for (int y = 0; y < target.height; ++y)
@@ -88,7 +91,7 @@ TEST(PictureScaler, ReusedMemoryGivesTheSameResult)
 {
     const Size targets[] = {{30, 20}, {12, 7}, {29, 21}, {40, 28}, {3, 2}, {40, 28}};
     PictureCopy source(MakeRandomPicture(64, 48, 5));
-    PictureScaler scaler(source);
+    PictureScaler scaler(source, 32, 24);
     PixelBuffer last = scaler.Scale(31, 21);
     std::size_t largest = std::size_t(31) * 21;
     for (const Size& target : targets) {
@@ -104,45 +107,41 @@ TEST(PictureScaler, ReusedMemoryGivesTheSameResult)
     }
 }
 
-// The copies are made as fine as the largest expected size needs; a larger target then asks for
-// finer ones, a smaller one uses what is there. Each result equals a fresh scaler's.
-TEST(PictureScaler, CopiesFollowTheSizesAskedFor)
-{
-    const Size targets[] = {{7, 5}, {15, 11}, {5, 3}, {30, 22}, {8, 6}, {40, 30}, {2, 1}};
-    PictureCopy source(MakeRandomPicture(64, 48, 7));
-    for (const Size largest : {Size{0, 0}, Size{16, 12}, Size{1920, 1080}}) {
-        PictureScaler scaler(source, largest.width, largest.height);
-        for (const Size& target : targets)
-            EXPECT_EQ(LargestDifference(scaler.Scale(target.width, target.height),
-                                        PictureScaler(source).Scale(target.width, target.height)),
-                      0)
-                << "to " << target.width << "x" << target.height << " expecting " << largest.width;
-    }
-}
-
-// Given the largest size, the copies up to it are made at once and a picture kept as its bytes
-// lets its pixels go: no reduction up to that size reads them, so no repaint of a live resize,
-// the first included, builds anything. A larger size decodes them again.
-TEST(PictureScaler, CopiesForTheLargestSizeAreMadeAtOnce)
+// The copy the largest size needs is made at once, and a picture kept as its bytes lets its
+// pixels go: no size up to the largest reads them, so no repaint of a live resize, the first
+// included, builds anything. A picture decoded at that fraction already is its own copy. A larger
+// size decodes the bytes again, as finely as that size needs, and is drawn as such a decode is.
+TEST(PictureScaler, OneCopyServesEverySizeUpToTheLargest)
 {
     const std::vector<std::uint8_t> png = EncodePng(MakeRandomPicture(64, 48, 11));
+    const auto decodedCovering = [&](Size cover) {
+        transfer::Bytes bytes = transfer::Bytes::CopyOf(png);
+        ReducedPicture decoded =
+            DecodeImageCovering("image/png", std::span(bytes.data(), bytes.size()), cover.width, cover.height);
+        return PictureCopy(std::move(decoded), "image/png", std::move(bytes));
+    };
     PictureCopy reference(DecodeImage("image/png", png));
-    PictureCopy picture({DecodeImage("image/png", png)}, "image/png", transfer::Bytes::CopyOf(png));
-    PictureScaler scaler(picture, 16, 12);
-    EXPECT_TRUE(picture.PixelsReleased());
-    for (const Size target : {Size{16, 12}, Size{9, 7}, Size{3, 2}}) {
-        EXPECT_EQ(LargestDifference(scaler.Scale(target.width, target.height),
-                                    PictureScaler(reference).Scale(target.width, target.height)),
-                  0)
-            << "to " << target.width << "x" << target.height;
-        EXPECT_TRUE(picture.PixelsReleased()) << "decoded again for " << target.width << "x" << target.height;
-    }
-    for (const Size target : {Size{40, 30}, Size{20, 15}}) {
-        EXPECT_EQ(LargestDifference(scaler.Scale(target.width, target.height),
-                                    PictureScaler(reference).Scale(target.width, target.height)),
-                  0)
-            << "to " << target.width << "x" << target.height;
-        EXPECT_FALSE(picture.PixelsReleased());
+    PictureScaler referenceScaler(reference, 16, 12);
+    for (const Size decodedFor : {Size{0, 0}, Size{16, 12}}) {
+        PictureCopy picture = decodedCovering(decodedFor);
+        const int heldLevel = picture.HeldLevel();
+        PictureScaler scaler(picture, 16, 12);
+        EXPECT_EQ(picture.PixelsReleased(), heldLevel == 0) << "decoded for " << decodedFor.width;
+        for (const Size target : {Size{16, 12}, Size{9, 7}, Size{3, 2}}) {
+            EXPECT_EQ(LargestDifference(scaler.Scale(target.width, target.height),
+                                        referenceScaler.Scale(target.width, target.height)),
+                      0)
+                << "to " << target.width << "x" << target.height << ", decoded for " << decodedFor.width;
+            EXPECT_EQ(picture.HeldLevel(), heldLevel) << "decoded again for " << target.width;
+        }
+        for (const Size target : {Size{20, 15}, Size{40, 30}}) {
+            PictureCopy fresh = decodedCovering(target);
+            EXPECT_EQ(LargestDifference(scaler.Scale(target.width, target.height),
+                                        ScalePicture(fresh, target.width, target.height)),
+                      0)
+                << "to " << target.width << "x" << target.height << ", decoded for " << decodedFor.width;
+            EXPECT_FALSE(picture.PixelsReleased());
+        }
     }
 }
 
@@ -158,22 +157,30 @@ TEST(PictureScaler, PictureNoCopyServesKeepsItsPixelsAndLetsItsBytesGo)
         PictureScaler scaler(picture, largest.width, largest.height);
         EXPECT_FALSE(picture.PixelsReleased()) << source.width;
         EXPECT_FALSE(picture.ReleasePixels()) << source.width << ": the bytes are still there";
-        EXPECT_EQ(LargestDifference(scaler.Scale(40, 30), ScalePicture(picture.Pixels(), 40, 30)), 0) << source.width;
+        for (const Size target : {Size{40, 30}, Size{5, 3}})
+            EXPECT_EQ(LargestDifference(scaler.Scale(target.width, target.height),
+                                        ScalePicture(picture.Pixels(), target.width, target.height)),
+                      0)
+                << source.width << " to " << target.width;
     }
 }
 
-// Copies made from a finer start are the same pixels as those of a full pyramid.
-TEST(PicturePyramid, LevelsDoNotDependOnTheFinestMade)
+// Copies made from a finer start, or stopped at a coarser end, are the same pixels as those of a
+// full pyramid.
+TEST(PicturePyramid, LevelsDoNotDependOnTheFinestOrCoarsestMade)
 {
     const PixelBuffer source = MakeRandomPicture(64, 48, 9);
     const PicturePyramid full(source);
     ASSERT_EQ(full.LevelCount(), 4);
-    for (int finest = 2; finest <= 4; ++finest) {
-        const PicturePyramid partial(source, finest);
-        EXPECT_TRUE(partial.Level(finest - 1).Empty());
-        for (int level = finest; level <= 4; ++level)
-            EXPECT_EQ(LargestDifference(partial.Level(level), full.Level(level)), 0) << finest << " " << level;
-    }
+    for (int finest = 2; finest <= 4; ++finest)
+        for (int coarsest = finest; coarsest <= 4; ++coarsest) {
+            const PicturePyramid partial(source, finest, coarsest);
+            ASSERT_EQ(partial.LevelCount(), coarsest);
+            EXPECT_TRUE(partial.Level(finest - 1).Empty());
+            for (int level = finest; level <= coarsest; ++level)
+                EXPECT_EQ(LargestDifference(partial.Level(level), full.Level(level)), 0)
+                    << finest << " " << coarsest << " " << level;
+        }
 }
 
 } // namespace

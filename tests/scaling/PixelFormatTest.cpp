@@ -55,9 +55,9 @@ TEST(PixelFormats, ByteRowsScaleAsWordsDo)
                 EXPECT_EQ(Words(ScalePicture(bytes.Pixels(), targetWidth, targetHeight)),
                           Words(ScalePicture(words.Pixels(), targetWidth, targetHeight)))
                     << name << " to " << targetWidth << "x" << targetHeight;
-                EXPECT_EQ(Words(PictureScaler(bytes).Scale(targetWidth, targetHeight)),
-                          Words(PictureScaler(words).Scale(targetWidth, targetHeight)))
-                    << name << " from halved copies to " << targetWidth << "x" << targetHeight;
+                EXPECT_EQ(Words(PictureScaler(bytes, targetWidth, targetHeight).Scale(targetWidth, targetHeight)),
+                          Words(PictureScaler(words, targetWidth, targetHeight).Scale(targetWidth, targetHeight)))
+                    << name << " from a halved copy to " << targetWidth << "x" << targetHeight;
             }
         }
 }
