@@ -4,6 +4,7 @@
 
 #include <emmintrin.h>
 #include <tmmintrin.h>
+#include <utility>
 
 namespace clipview {
 
@@ -80,18 +81,25 @@ RowReader::RowReader(const PixelBuffer& picture) : picture_(picture)
 // A slot's buffer is made at its first use: most readers use two of them.
 const std::uint32_t* RowReader::Read(int y, int slot)
 {
-    if (picture_.Format() != PixelFormat::Argb32 && converted_[slot].empty())
-        converted_[slot].resize(std::size_t(picture_.Width()));
-    switch (picture_.Format()) {
-    case PixelFormat::Rgb24:
-        RgbToWords(picture_.RowBytes(y), converted_[slot].data(), picture_.Width());
-        return converted_[slot].data();
-    case PixelFormat::Rgba32:
-        RgbaToWords(picture_.RowBytes(y), converted_[slot].data(), picture_.Width());
-        return converted_[slot].data();
-    case PixelFormat::Argb32: break;
-    }
-    return picture_.Row(y);
+    if (picture_.Format() == PixelFormat::Argb32)
+        return picture_.Row(y);
+    std::vector<std::uint32_t>& words = converted_[slot];
+    if (convertedRow_[slot] == y)
+        return words.data();
+    for (int other = 0; other < kSlots; ++other)
+        if (convertedRow_[other] == y) {
+            std::swap(words, converted_[other]);
+            std::swap(convertedRow_[slot], convertedRow_[other]);
+            return words.data();
+        }
+    if (words.empty())
+        words.resize(std::size_t(picture_.Width()));
+    if (picture_.Format() == PixelFormat::Rgb24)
+        RgbToWords(picture_.RowBytes(y), words.data(), picture_.Width());
+    else
+        RgbaToWords(picture_.RowBytes(y), words.data(), picture_.Width());
+    convertedRow_[slot] = y;
+    return words.data();
 }
 
 SourceAlpha RowReader::Alpha(SourceAlpha argbAlpha) const

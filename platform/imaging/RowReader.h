@@ -19,7 +19,8 @@ public:
 
     // Row y as words. Argb32 rows are read where they lie; byte rows are converted into one of
     // kSlots row buffers, picked by slot, so that many rows can be held at once. Valid until that
-    // slot is read again.
+    // slot is read again. A row another slot still holds changes slots instead of being converted
+    // again, as the row two reductions share is.
     const std::uint32_t* Read(int y, int slot);
 
     // How the words' colours stand to their alpha: opaque pictures count as premultiplied, which
@@ -29,6 +30,7 @@ public:
 private:
     const PixelBuffer& picture_;
     std::vector<std::uint32_t> converted_[kSlots];
+    int convertedRow_[kSlots] = {-1, -1, -1, -1};
 };
 
 // Converts R G B bytes to opaque words, and R G B A bytes to straight words.

@@ -84,9 +84,11 @@ void Resampler::AddRows(RowReader& reader, int y, std::uint32_t* totals) const
     for (int k = 0; k < count; k += 2) {
         const int upper = rows_.First(y) + k;
         const bool paired = k + 1 < count;
-        AddWeightedRows(reader.Read(upper, 0), paired ? reader.Read(upper + 1, 1) : reader.Read(upper, 1),
-                        weights[k], paired ? weights[k + 1] : 0, alpha, k == 0 ? Totals::Start : Totals::Add, totals,
-                        source_.Width());
+        // The upper row first: it may be the row the last output row read below, still held.
+        const std::uint32_t* upperRow = reader.Read(upper, 0);
+        const std::uint32_t* lowerRow = reader.Read(paired ? upper + 1 : upper, 1);
+        AddWeightedRows(upperRow, lowerRow, weights[k], paired ? weights[k + 1] : 0, alpha,
+                        k == 0 ? Totals::Start : Totals::Add, totals, source_.Width());
     }
 }
 
