@@ -17,6 +17,7 @@ PictureCopy::PictureCopy(ReducedPicture decoded, std::string mimeType, transfer:
     : pixels_(std::move(decoded.pixels)), level_(decoded.level), mimeType_(std::move(mimeType)),
       encoded_(std::move(encoded)), width_(pixels_.Width() << level_), height_(pixels_.Height() << level_)
 {
+    encoded_.ReleaseSpare();
 }
 
 const PixelBuffer& PictureCopy::Pixels(int coarsest)

@@ -117,6 +117,13 @@ void Bytes::Append(std::span<const std::uint8_t> bytes)
     size_ += bytes.size();
 }
 
+void Bytes::ReleaseSpare()
+{
+    const std::size_t used = RoundUp(size_, PageSize());
+    if (used < committed_)
+        madvise(data_ + used, committed_ - used, MADV_DONTNEED);
+}
+
 void Bytes::Release()
 {
     if (data_ != nullptr)

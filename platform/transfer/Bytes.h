@@ -38,6 +38,9 @@ public:
     void Reserve(std::uint64_t total);
     // Throws EClipboardException, keeping what it holds, when the bytes would pass the limit.
     void Append(std::span<const std::uint8_t> bytes);
+    // Gives back the memory past the data, for bytes that are kept: the huge page the last of
+    // them landed in is otherwise held whole. More can still be appended.
+    void ReleaseSpare();
 
 private:
     void Release();

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -94,6 +97,26 @@ TEST(Bytes, AMoveTakesTheBytesAlong)
     source = std::move(moved);
     EXPECT_TRUE(moved.empty());
     EXPECT_TRUE(std::ranges::equal(source, pattern));
+}
+
+// Bytes kept as a picture's own copy give back the memory past them, which a huge page would
+// otherwise hold; the bytes stay, and more can follow.
+TEST(Bytes, SpareMemoryPastTheDataGoesBack)
+{
+    const std::vector<std::uint8_t> pattern = Pattern(2 * kMB + 5000);
+    Bytes bytes(8 * kMB);
+    bytes.Append(pattern);
+    bytes.ReleaseSpare();
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident(4 * kMB / page);
+    ASSERT_EQ(mincore(bytes.data(), 4 * kMB, resident.data()), 0);
+    const auto used = std::ptrdiff_t((pattern.size() + page - 1) / page);
+    const auto isResident = [](unsigned char state) { return (state & 1) != 0; };
+    EXPECT_EQ(std::count_if(resident.begin(), resident.begin() + used, isResident), used);
+    EXPECT_EQ(std::count_if(resident.begin() + used, resident.end(), isResident), 0);
+    EXPECT_TRUE(std::ranges::equal(bytes, pattern));
+    bytes.Append(pattern);
+    EXPECT_TRUE(std::ranges::equal(std::span(bytes.data() + pattern.size(), pattern.size()), pattern));
 }
 
 } // namespace
