@@ -8,7 +8,6 @@
 #include "VectorState.h"
 
 #include <algorithm>
-#include <climits>
 #include <emmintrin.h>
 
 namespace clipview {

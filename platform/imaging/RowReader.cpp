@@ -76,6 +76,7 @@ void RgbaToWords(const std::uint8_t* samples, std::uint32_t* words, int count)
 
 RowReader::RowReader(const PixelBuffer& picture) : picture_(picture)
 {
+    convertedRow_.fill(-1);
 }
 
 // A slot's buffer is made at its first use: most readers use two of them.

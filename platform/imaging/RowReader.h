@@ -5,6 +5,7 @@
 #include "PixelBuffer.h"
 #include "PixelRows.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -30,7 +31,7 @@ public:
 private:
     const PixelBuffer& picture_;
     std::vector<std::uint32_t> converted_[kSlots];
-    int convertedRow_[kSlots] = {-1, -1, -1, -1};
+    std::array<int, kSlots> convertedRow_; // -1 where a slot holds no row yet
 };
 
 // Converts R G B bytes to opaque words, and R G B A bytes to straight words.

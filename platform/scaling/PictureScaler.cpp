@@ -31,7 +31,7 @@ PixelBuffer ScalePicture(const PixelBuffer& source, int width, int height, Pixel
 PixelBuffer ScalePicture(PictureCopy& picture, int width, int height, PixelBuffer reuse)
 {
     CheckRequest(picture.Empty(), width, height);
-    const int level = clipview::CoveringLevel(picture.Width(), picture.Height(), width, height);
+    const int level = CoveringLevel(picture.Width(), picture.Height(), width, height);
     return ScalePicture(picture.Pixels(level), width, height, std::move(reuse));
 }
 
