@@ -119,6 +119,7 @@ struct Case {
     std::string description;
     Bytes png;
     bool fast; // whether the fast path, not libpng, is to decide
+    int level = 0; // the halvings the decode for a 1 x 1 view stops at
 };
 
 // Whether the fast path decided: it decoded the picture or refused its size.
@@ -211,8 +212,8 @@ std::string ReducedLibpngOutcome(const Case& c)
 {
     try {
         const PixelBuffer whole = clipview::DecodePngWithLibpng(c.png);
-        const int level = c.fast ? clipview::HalvingLevels(whole.Width(), whole.Height()) : 0;
-        return "level " + std::to_string(level) + "\n" + HexPixels(BlockAverages(whole, level), whole.Width() >> level);
+        return "level " + std::to_string(c.level) + "\n"
+               + HexPixels(BlockAverages(whole, c.level), whole.Width() >> c.level);
     } catch (const EInvalidGraphic& refusal) {
         return "refused: " + refusal.Message();
     }
@@ -234,15 +235,21 @@ std::string Name(int colourType)
 
 TEST(PngFastPathTest, EveryWidthAndFilterDecodesAsLibpngDoes)
 {
+    // Each width with the halvings it and the height of 4 share.
+    const struct {
+        int width;
+        int level;
+    } widths[] = {{1, 0},  {2, 1},  {3, 0},  {4, 2},  {5, 0},  {6, 1},  {7, 0},  {8, 2}, {9, 0},
+                  {10, 1}, {11, 0}, {12, 2}, {13, 0}, {14, 1}, {15, 0}, {16, 2}, {17, 0}};
     for (int colourType : {kRgb, kRgba})
-        for (int width = 1; width <= 17; ++width)
+        for (const auto& [width, level] : widths)
             for (int filter = 0; filter <= 5; ++filter) {
                 // Filter 5 stands for a different filter on each row.
                 const auto filterOf = [filter](int y) { return filter < 5 ? filter : (y * 3 + 1) % 5; };
                 const Picture picture{.width = width, .height = 4, .colourType = colourType, .filterOf = filterOf};
                 ExpectSameAsLibpng({Name(colourType) + " width " + std::to_string(width) + " filter "
                                         + std::to_string(filter),
-                                    Whole(picture), true});
+                                    Whole(picture), true, level});
             }
 }
 
@@ -298,14 +305,14 @@ std::vector<Case> Variants()
         {"tRNS twice", Png(rgb, {Chunk("tRNS", colour), Chunk("tRNS", {0, 1, 0, 2, 0, 3}), idat, End()}), false},
         {"tRNS after IDAT", Png(rgb, {idat, Chunk("tRNS", colour), End()}), false},
         {"tRNS on rgba", Png(rgba, {Chunk("tRNS", colour), Chunk("IDAT", Deflate(Rows(rgba))), End()}), false},
-        {"IDAT split in two", Png(rgb, {Chunk("IDAT", half1), Chunk("IDAT", half2), End()}), true},
-        {"IDAT split in three, an empty one between", Png(rgb, {Chunk("IDAT", half1), Chunk("IDAT", {}), Chunk("IDAT", half2), End()}), true},
+        {"IDAT split in two", Png(rgb, {Chunk("IDAT", half1), Chunk("IDAT", half2), End()}), true, 1},
+        {"IDAT split in three, an empty one between", Png(rgb, {Chunk("IDAT", half1), Chunk("IDAT", {}), Chunk("IDAT", half2), End()}), true, 1},
         {"IDAT split in two, bad adler32", Png(rgb, {Chunk("IDAT", half1), Chunk("IDAT", Flip(half2, half2.size() - 1)), End()}), false},
         {"IDAT split in two, bytes after the zlib stream", Png(rgb, {Chunk("IDAT", half1), Chunk("IDAT", Append(half2, {0})), End()}), false},
         {"IDAT split by another chunk", Png(rgb, {Chunk("IDAT", half1), Chunk("tEXt", {'a', 0}), Chunk("IDAT", half2), End()}), false},
-        {"empty IDAT first", Png(rgb, {Chunk("IDAT", {}), idat, End()}), true},
-        {"ancillary chunks before and after", Png(rgb, {Chunk("gAMA", BigEndian32(45455)), idat, Chunk("tEXt", {'a', 0}), End()}), true},
-        {"unknown ancillary chunk", Png(rgb, {Chunk("zzZz", {1, 2}), idat, End()}), true},
+        {"empty IDAT first", Png(rgb, {Chunk("IDAT", {}), idat, End()}), true, 1},
+        {"ancillary chunks before and after", Png(rgb, {Chunk("gAMA", BigEndian32(45455)), idat, Chunk("tEXt", {'a', 0}), End()}), true, 1},
+        {"unknown ancillary chunk", Png(rgb, {Chunk("zzZz", {1, 2}), idat, End()}), true, 1},
         {"unknown critical chunk", Png(rgb, {Chunk("ZZZZ", {1, 2}), idat, End()}), false},
         {"suggested palette", Png(rgb, {Chunk("PLTE", {1, 2, 3}), idat, End()}), false},
         {"empty suggested palette", Png(rgb, {Chunk("PLTE", {}), idat, End()}), false},
@@ -313,7 +320,7 @@ std::vector<Case> Variants()
         {"no IDAT", Png(rgb, {End()}), false},
         {"no IEND", Png(rgb, {idat}), false},
         {"IEND with data", Png(rgb, {idat, Chunk("IEND", {0})}), false},
-        {"data after IEND", Append(Whole(rgb), {1, 2, 3}), true},
+        {"data after IEND", Append(Whole(rgb), {1, 2, 3}), true, 1},
         {"unknown filter type", Whole({.filterOf = [](int y) { return y == 2 ? 5 : 1; }}), false},
         {"one row too few", Whole({.extraRows = -1}), false},
         {"one row too many", Whole({.extraRows = 1}), false},
@@ -324,8 +331,8 @@ std::vector<Case> Variants()
         {"bad adler32", WithIdat(rgb, Flip(stream, stream.size() - 1)), false},
         {"zlib stream cut before its checksum", WithIdat(rgb, Bytes(stream.begin(), stream.end() - 4)), false},
         {"preset dictionary flag", WithIdat(rgb, Flip(stream, 1)), false},
-        {"small zlib window", WithIdat(rgb, Deflate(rows, 9)), true},
-        {"alpha zero throughout", WithIdat(rgba, Deflate(ZeroAlpha(rgba))), true},
+        {"small zlib window", WithIdat(rgb, Deflate(rows, 9)), true, 1},
+        {"alpha zero throughout", WithIdat(rgba, Deflate(ZeroAlpha(rgba))), true, 1},
         {"width over the limit", Whole({.width = 32769, .height = 1}), false},
         {"over the pixel limit", Whole({.width = 32768, .height = 16385, .extraRows = -16384}), true},
     };
