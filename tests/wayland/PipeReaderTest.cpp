@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: MIT
-// Reading an owner's pipe: everything to the end, and the deadlines and the byte limit when the
-// owner stalls, trickles or sends too much. The owner is a thread writing into the pipe.
+// Reading an owner's pipe: everything to the end, however slowly it comes while it keeps moving,
+// and the deadline or the byte limit that ends the read when the owner stalls, trickles or sends
+// too much. The owner is a thread writing into the pipe.
 #include "Exception.h"
 #include "PipeReader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +25,8 @@ namespace {
 using namespace std::chrono_literals;
 using clipview::transfer::TransferLimits;
 
+constexpr std::size_t kMB = std::size_t{1} << 20;
+
 std::vector<std::uint8_t> Pattern(std::size_t size)
 {
     std::vector<std::uint8_t> bytes(size);
@@ -28,25 +35,37 @@ std::vector<std::uint8_t> Pattern(std::size_t size)
     return bytes;
 }
 
-void WriteAll(int fd, const std::vector<std::uint8_t>& bytes)
+// False once the reader has closed its end (EPIPE): the owner has nobody left to write to.
+bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t size)
 {
-    for (std::size_t at = 0; at < bytes.size();) {
-        const ssize_t written = write(fd, bytes.data() + at, bytes.size() - at);
+    for (std::size_t at = 0; at < size;) {
+        const ssize_t written = write(fd, bytes + at, size - at);
+        if (written < 0 && errno == EINTR)
+            continue;
         if (written <= 0)
-            return;
+            return false;
         at += std::size_t(written);
     }
+    return true;
 }
+
+bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) { return WriteAll(fd, bytes.data(), bytes.size()); }
+
+using Owner = std::function<void(int fd, const std::atomic<bool>& over)>;
+
+// What a read gave: its bytes, or the innermost message of its failure.
+struct ReadOutcome {
+    std::optional<std::vector<std::uint8_t>> bytes;
+    std::string failure;
+};
 
 // Runs owner with the pipe's write end in a thread, and reads the other end with limits. The
 // owner closes its end when it returns, or is told to give up once the read is over.
-struct ReadOutcome {
-    std::optional<std::vector<std::uint8_t>> bytes;
-    bool refused = false;
-};
-
-ReadOutcome ReadFromOwner(const std::function<void(int fd, const std::atomic<bool>& over)>& owner, const TransferLimits& limits)
+ReadOutcome ReadFromOwner(const Owner& owner, const TransferLimits& limits)
 {
+    // A refused read closes its end while the owner may still be writing; the owner then sees
+    // EPIPE instead of the whole test process being killed.
+    std::signal(SIGPIPE, SIG_IGN);
     int ends[2];
     EXPECT_EQ(pipe(ends), 0);
     std::atomic<bool> over = false;
@@ -58,8 +77,8 @@ ReadOutcome ReadFromOwner(const std::function<void(int fd, const std::atomic<boo
     try {
         const clipview::transfer::Bytes bytes = clipview::wayland::ReadPipe(ends[0], limits);
         run.bytes = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-    } catch (const EClipboardException&) {
-        run.refused = true;
+    } catch (const EClipboardException& failure) {
+        run.failure = failure.BaseException().Message();
     }
     over = true;
     writer.join();
@@ -68,39 +87,77 @@ ReadOutcome ReadFromOwner(const std::function<void(int fd, const std::atomic<boo
 
 TEST(PipeReader, ReadsEverythingTheOwnerWrites)
 {
-    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{5} << 20}) {
-        const std::vector<std::uint8_t> sent = Pattern(size);
-        const ReadOutcome run = ReadFromOwner([&](int fd, const std::atomic<bool>&) { WriteAll(fd, sent); }, {});
-        ASSERT_FALSE(run.refused) << size;
-        EXPECT_TRUE(run.bytes == sent) << size << " bytes sent, " << run.bytes->size() << " read";
+    const struct {
+        const char* description;
+        std::size_t size;
+        // Written in pieces of this size, with a pause before each.
+        std::size_t piece;
+        std::chrono::milliseconds pause;
+        TransferLimits limits;
+    } cases[] = {
+        {"nothing", 0, 1, 0ms, {}},
+        {"one byte", 1, 1, 0ms, {}},
+        {"64 KB at once", 65536, 65536, 0ms, {}},
+        {"5 MB at once", 5 * kMB, 5 * kMB, 0ms, {}},
+        // Each piece restarts the silence deadline: the read goes on for over three times it.
+        {"4 KB every 40 ms for a second, under a 300 ms silence limit", 25 * 4096, 4096, 40ms,
+         {.silence = 300ms, .total = 30s, .maxBytes = kMB}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::uint8_t> sent = Pattern(c.size);
+        const ReadOutcome run = ReadFromOwner(
+            [&](int fd, const std::atomic<bool>&) {
+                for (std::size_t at = 0; at < sent.size(); at += c.piece) {
+                    std::this_thread::sleep_for(c.pause);
+                    if (!WriteAll(fd, sent.data() + at, std::min(c.piece, sent.size() - at)))
+                        return;
+                }
+            },
+            c.limits);
+        ASSERT_TRUE(run.bytes.has_value()) << c.description << ": " << run.failure;
+        EXPECT_TRUE(run.bytes == sent) << c.description << ": " << c.size << " bytes sent, " << run.bytes->size()
+                                       << " read";
     }
 }
 
-TEST(PipeReader, StallsTricklesAndFloodsAreRefused)
+TEST(PipeReader, StallsTricklesAndFloodsEndByTheirOwnLimit)
 {
-    const TransferLimits limits{.silence = 200ms, .total = 800ms, .maxBytes = 1 << 20};
     const struct {
         const char* description;
-        std::function<void(int, const std::atomic<bool>&)> owner;
+        Owner owner;
+        // One limit small, the others far off, so the failure names the one that ended the read.
+        TransferLimits limits;
+        std::string failure;
     } cases[] = {
-        {"silent after half", [](int fd, const std::atomic<bool>& over) {
+        {"silent after 1000 bytes",
+         [](int fd, const std::atomic<bool>& over) {
              WriteAll(fd, Pattern(1000));
              while (!over)
                  std::this_thread::sleep_for(10ms);
-         }},
-        {"a byte every 50 ms, forever", [](int fd, const std::atomic<bool>& over) {
-             while (!over) {
-                 WriteAll(fd, {1});
-                 std::this_thread::sleep_for(50ms);
+         },
+         {.silence = 200ms, .total = 30s, .maxBytes = kMB}, "the clipboard owner sent nothing for 200 ms"},
+        {"a byte every 20 ms, forever",
+         [](int fd, const std::atomic<bool>& over) {
+             while (!over && WriteAll(fd, {1}))
+                 std::this_thread::sleep_for(20ms);
+         },
+         {.silence = 300ms, .total = 1s, .maxBytes = kMB}, "the transfer took longer than 1000 ms in all"},
+        {"one byte more than the limit",
+         [](int fd, const std::atomic<bool>&) { WriteAll(fd, Pattern(kMB + 1)); },
+         {.silence = 30s, .total = 30s, .maxBytes = kMB}, "the data is larger than the limit of 1048576 bytes"},
+        // Still writing when the reader gives up, so its next write meets the closed end.
+        {"a flood that never ends",
+         [](int fd, const std::atomic<bool>& over) {
+             const std::vector<std::uint8_t> piece = Pattern(65536);
+             while (!over && WriteAll(fd, piece)) {
              }
-         }},
-        {"more than the limit", [](int fd, const std::atomic<bool>&) { WriteAll(fd, Pattern((std::size_t{1} << 20) + 1)); }},
+         },
+         {.silence = 30s, .total = 30s, .maxBytes = kMB}, "the data is larger than the limit of 1048576 bytes"},
     };
-    for (const auto& test : cases) {
-        const auto start = std::chrono::steady_clock::now();
-        const ReadOutcome run = ReadFromOwner(test.owner, limits);
-        EXPECT_TRUE(run.refused) << test.description;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << test.description;
+    for (const auto& c : cases) {
+        const ReadOutcome run = ReadFromOwner(c.owner, c.limits);
+        EXPECT_FALSE(run.bytes.has_value()) << c.description;
+        EXPECT_EQ(run.failure, c.failure) << c.description;
     }
 }
 
