@@ -19,3 +19,10 @@ void FixPngCrc(std::vector<std::uint8_t>& png, std::size_t chunk);
 // Inserts a chunk with a correct CRC before the chunk that starts at `before`.
 void InsertPngChunk(std::vector<std::uint8_t>& png, std::size_t before, const char* type,
                     const std::vector<std::uint8_t>& data);
+
+// The image data of all IDAT chunks, joined: the zlib stream.
+std::vector<std::uint8_t> PngImageData(const std::vector<std::uint8_t>& png);
+
+// Splits the image data anew, as other encoders do: a chunk of each size in turn, then one with
+// the rest. The IDAT chunks must follow one another, as they do in any valid PNG.
+void SplitPngImageData(std::vector<std::uint8_t>& png, const std::vector<std::size_t>& sizes);

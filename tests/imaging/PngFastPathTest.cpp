@@ -6,10 +6,12 @@
 #include "PictureLevels.h"
 #include "PngFastPath.h"
 #include "TestPixels.h"
+#include "VariedPng.h"
 
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <zlib.h>
 
@@ -219,12 +221,31 @@ std::string ReducedLibpngOutcome(const Case& c)
     }
 }
 
+// Whole outcomes where they are short; for a large picture, where they first part.
+testing::AssertionResult SameOutcome(const std::string& actual, const std::string& expected)
+{
+    if (actual == expected)
+        return testing::AssertionSuccess();
+    constexpr std::size_t kShort = 4000;
+    if (actual.size() < kShort && expected.size() < kShort)
+        return testing::AssertionFailure() << "\n  actual: " << actual << "\nexpected: " << expected;
+    const auto at = std::ranges::mismatch(actual, expected).in1;
+    const auto lineStart = std::find(std::make_reverse_iterator(at), actual.rend(), '\n').base();
+    const auto wordStart = std::find_if(std::make_reverse_iterator(at), actual.rend(), [](char c) {
+                               return c == ' ' || c == '\n';
+                           }).base();
+    const std::size_t from = std::size_t(wordStart - actual.begin());
+    return testing::AssertionFailure() << "\nline " << std::count(actual.begin(), at, '\n') << ", word "
+                                       << std::count(lineStart, at, ' ') << " differs\n  actual: "
+                                       << actual.substr(from, 40) << "\nexpected: " << expected.substr(from, 40);
+}
+
 void ExpectSameAsLibpng(const Case& c)
 {
     const std::string libpng = Outcome(clipview::DecodePngWithLibpng, c.png);
-    EXPECT_EQ(Outcome(DecodeConst, c.png), libpng) << c.description;
-    EXPECT_EQ(Outcome(DecodeInPlace, c.png), libpng) << c.description << ", joined in place";
-    EXPECT_EQ(ReducedOutcome(c.png), ReducedLibpngOutcome(c)) << c.description << ", reduced as it decodes";
+    EXPECT_TRUE(SameOutcome(Outcome(DecodeConst, c.png), libpng)) << c.description;
+    EXPECT_TRUE(SameOutcome(Outcome(DecodeInPlace, c.png), libpng)) << c.description << ", joined in place";
+    EXPECT_TRUE(SameOutcome(ReducedOutcome(c.png), ReducedLibpngOutcome(c))) << c.description << ", reduced as it decodes";
     EXPECT_EQ(FastPathDecides(c.png), c.fast) << c.description;
 }
 
@@ -296,6 +317,9 @@ std::vector<Case> Variants()
     const Bytes nearIdat = Chunk("IDAT", Deflate({0, 10, 20, 30, 20, 10, 30, 10, 20, 31, 11, 20, 30}));
     const Bytes half1(stream.begin(), stream.begin() + 5);
     const Bytes half2(stream.begin() + 5, stream.end());
+    // 1000 x 700 halves twice.
+    const Bytes variedRgb = WriteVariedPng(1000, 700, kRgb);
+    const Bytes variedRgba = WriteVariedPng(1000, 700, kRgba);
     return {
         {"tRNS makes a colour transparent", Png(rgb, {Chunk("tRNS", colour), idat, End()}), false},
         {"tRNS colour and its near neighbours", Png(near, {Chunk("tRNS", {0, 10, 0, 20, 0, 30}), nearIdat, End()}), false},
@@ -335,7 +359,16 @@ std::vector<Case> Variants()
         {"alpha zero throughout", WithIdat(rgba, Deflate(ZeroAlpha(rgba))), true, 1},
         {"width over the limit", Whole({.width = 32769, .height = 1}), false},
         {"over the pixel limit", Whole({.width = 32768, .height = 16385, .extraRows = -16384}), true},
+        {"large rgb picture, every filter, image data in uneven chunks", variedRgb, true, 2},
+        {"large rgba picture, every filter, image data in uneven chunks", variedRgba, true, 2},
     };
+}
+
+TEST(PngFastPathTest, VariedPictureCallsForEveryFilter)
+{
+    for (int colourType : {kRgb, kRgba})
+        EXPECT_EQ(PngFilterTypes(WriteVariedPng(1000, 700, colourType)), (std::set<int>{0, 1, 2, 3, 4}))
+            << Name(colourType);
 }
 
 TEST(PngFastPathTest, ChunksAndStreamsDecodeOrAreRefusedAsLibpngDoes)
