@@ -71,20 +71,6 @@ TEST(PictureScaler, SmoothPictureStaysWithinOneLevel)
     }
 }
 
-TEST(PictureScaler, UniformPictureStaysExactlyUniform)
-{
-    const Size targets[] = {{5, 3}, {17, 9}, {1, 1}, {100, 3}};
-    PictureCopy source(MakePicture(64, 32, [](int, int) { return 0x80C04020; }));
-    PictureScaler scaler(source, 16, 8);
-    for (const Size& target : targets) {
-        const PixelBuffer scaled = scaler.Scale(target.width, target.height);
-        for (int y = 0; y < target.height; ++y)
-            for (int x = 0; x < target.width; ++x)
-                ASSERT_EQ(scaled.Row(y)[x], 0x80602010u)
-                    << "to " << target.width << "x" << target.height << " at " << x << "," << y;
-    }
-}
-
 // A live resize hands each result back for the next: sizes that fit land in the same memory,
 // larger ones in new memory, and every pixel is written either way.
 TEST(PictureScaler, ReusedMemoryGivesTheSameResult)

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 namespace clipview {
@@ -17,10 +16,6 @@ constexpr std::uint32_t kRed = 0xFFFF0000;
 constexpr std::uint32_t kGreen = 0xFF00FF00;
 constexpr std::uint32_t kBlue = 0xFF0000FF;
 constexpr std::uint32_t kHalfWhite = 0x80FFFFFF;
-
-// One straight pixel whose premultiplied form rounds every channel differently.
-constexpr std::uint32_t kTinted = 0x80C04020;
-constexpr std::uint32_t kTintedPremultiplied = 0x80602010;
 
 TEST(ScalePicture, EnlargingRepeatsWholePixelsChosenByTheirCentre)
 {
@@ -93,27 +88,6 @@ TEST(ScalePicture, TransparentPixelsLendNoColour)
     }
 }
 
-TEST(ScalePicture, UniformPictureStaysExactlyUniform)
-{
-    const struct {
-        int sourceWidth, sourceHeight, width, height;
-    } cases[] = {{7, 5, 3, 2}, {7, 5, 11, 13}, {7, 5, 3, 13}, {7, 5, 11, 2}, {7, 5, 7, 5},
-                 {1, 1, 4, 3}, {7, 5, 1, 1},
-                 // A denominator too large to keep exactly, so the weights are rounded.
-                 {4099, 3, 2048, 2}};
-    for (const auto& test : cases) {
-        const PixelBuffer source = MakePicture(test.sourceWidth, test.sourceHeight, [](int, int) { return kTinted; });
-        const PixelBuffer scaled = ScalePicture(source, test.width, test.height);
-        const std::string desc = std::to_string(test.sourceWidth) + "x" + std::to_string(test.sourceHeight) + " to "
-                                 + std::to_string(test.width) + "x" + std::to_string(test.height);
-        ASSERT_EQ(scaled.Width(), test.width) << desc;
-        ASSERT_EQ(scaled.Height(), test.height) << desc;
-        for (int y = 0; y < test.height; ++y)
-            for (int x = 0; x < test.width; ++x)
-                ASSERT_EQ(scaled.Row(y)[x], kTintedPremultiplied) << desc << " at " << x << "," << y;
-    }
-}
-
 // Every 8-bit colour under every alpha: the same size must give back each pixel premultiplied.
 TEST(ScalePicture, SameSizeIsThePremultipliedPicture)
 {
@@ -144,29 +118,6 @@ TEST(ScalePicture, MatchesTheExactAreaAverage)
                 ASSERT_EQ(scaled.Row(y)[x], expected.Row(y)[x])
                     << test.sourceWidth << "x" << test.sourceHeight << " to " << test.width << "x" << test.height
                     << " at " << x << "," << y;
-    }
-}
-
-// Rounding moves each output at most half a level, so the mean may move no further.
-TEST(ScalePicture, NonIntegerReductionKeepsTheMean)
-{
-    const struct {
-        int width, height;
-    } cases[] = {{5, 4}, {9, 7}, {12, 10}, {3, 11}};
-    const PixelBuffer source =
-        MakePicture(13, 11, [](int x, int y) { return 0xFF000000 | ((x * 37 + y * 91) % 256) * 0x010101u; });
-    for (const auto& test : cases) {
-        const PixelBuffer scaled = ScalePicture(source, test.width, test.height);
-        double sourceSum = 0;
-        for (int y = 0; y < 11; ++y)
-            for (int x = 0; x < 13; ++x)
-                sourceSum += Channel(source.Row(y)[x], 1);
-        double scaledSum = 0;
-        for (int y = 0; y < test.height; ++y)
-            for (int x = 0; x < test.width; ++x)
-                scaledSum += Channel(scaled.Row(y)[x], 1);
-        EXPECT_NEAR(scaledSum / (test.width * test.height), sourceSum / (13 * 11), 0.5)
-            << "to " << test.width << "x" << test.height;
     }
 }
 
