@@ -33,6 +33,7 @@ ClipboardOwner::ClipboardOwner(const OwnerOptions& options, std::vector<OfferedT
     clipboard_ = Intern("CLIPBOARD");
     targets_ = Intern("TARGETS");
     incr_ = Intern("INCR");
+    otherProperty_ = Intern("OWNER_MULTI_OWN_PROPERTY");
     for (const OfferedType& type : types_)
         typeAtoms_.push_back(Intern(type.name));
     if (options_.mode == OwnerMode::ManyTargets)
@@ -92,6 +93,12 @@ void ClipboardOwner::Answer(const xcb_selection_request_event_t& request)
 {
     // Requestors from before ICCCM 2 name no property and mean the target.
     xcb_atom_t property = request.property != XCB_ATOM_NONE ? request.property : request.target;
+    if (options_.mode == OwnerMode::OtherProperty)
+        property = otherProperty_;
+    if (options_.mode == OwnerMode::Unstored) {
+        Notify(request, property);
+        return;
+    }
     if (request.target == targets_)
         AnswerTargets(request, property);
     else if (!AnswerData(request, property))

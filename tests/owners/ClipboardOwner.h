@@ -24,6 +24,8 @@ enum class OwnerMode {
     Restart,        // sends a new INCR header half-way, then starts the data again
     Handover,       // after the first chunk another client takes the clipboard from it
     Cycle,          // a type given several times: each request gets the next of its files
+    OtherProperty,  // stores each answer in a property of its own choosing and names that one
+    Unstored,       // names the property asked for in each answer but stores nothing there
 };
 
 struct OwnerOptions {
@@ -84,6 +86,8 @@ private:
     xcb_connection_t* connection_;
     xcb_window_t window_;
     xcb_atom_t clipboard_, targets_, incr_;
+    // Where an owner in OtherProperty mode answers instead of the property it is given.
+    xcb_atom_t otherProperty_;
     std::vector<xcb_atom_t> typeAtoms_;
     std::vector<Transfer> transfers_;
     std::vector<xcb_atom_t> junkAtoms_;

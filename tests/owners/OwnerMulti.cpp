@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // owner_multi: owns CLIPBOARD and offers types read from files, for tests of clipboard readers.
 // Usage: owner_multi [--mode=serve|silent|die|truncate|bad-targets|many-targets|garbage-targets|
-//                            endless|restart|handover|cycle]
+//                            endless|restart|handover|cycle|other-property|unstored]
 //                    [--chunk=BYTES] [--delay=MS] [--announce=BYTES] [--stall-at=BYTES] TYPE=FILE...
 // Prints "ready" once it owns the clipboard; exits when the clipboard is taken or it is killed
 // (in handover mode, once the owner it handed over to is gone as well).
@@ -26,7 +26,8 @@ OwnerMode ParseMode(const std::string& name)
         {"bad-targets", OwnerMode::BadTargets}, {"many-targets", OwnerMode::ManyTargets},
         {"garbage-targets", OwnerMode::GarbageTargets}, {"endless", OwnerMode::Endless},
         {"restart", OwnerMode::Restart}, {"handover", OwnerMode::Handover},
-        {"cycle", OwnerMode::Cycle}};
+        {"cycle", OwnerMode::Cycle}, {"other-property", OwnerMode::OtherProperty},
+        {"unstored", OwnerMode::Unstored}};
     auto found = modes.find(name);
     if (found == modes.end())
         throw std::invalid_argument("unknown mode " + name);

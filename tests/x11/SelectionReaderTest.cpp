@@ -13,10 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
 #include <thread>
+#include <variant>
 
 using clipview::x11::SelectionReader;
 using clipview::transfer::TransferLimits;
@@ -27,8 +29,13 @@ namespace {
 using ByteVector = std::vector<std::uint8_t>;
 using Command = std::vector<std::string>;
 
-// A hostile owner must cost about one limit; this bound only tells an answer from a hang.
-constexpr auto kHangBound = 5s;
+// Only tells a started xclip from a hung one.
+constexpr auto kHangBound = 30s;
+
+// One limit small and the others far off, so a failure's message names the limit that ended it.
+// The far ones still end a read well within ctest's time limit, which tells an answer from a hang.
+constexpr TransferLimits kShortSilence{.silence = 300ms, .total = 30s, .maxBytes = std::size_t{1} << 30};
+const std::string kSilenceEnded = "the clipboard owner sent nothing for 300 ms";
 
 const std::map<std::string, std::size_t> kSampleSizes{
     {"small", 1000}, {"medium", 600 * 1024}, {"big", 30 << 20}};
@@ -100,6 +107,18 @@ std::string Describe(const Exception& failure)
     return text;
 }
 
+// The innermost message of the failure call ends in, which names the deadline or the fault
+// behind it.
+std::string FailureOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const EClipboardException& failure) {
+        return failure.BaseException().Message();
+    }
+    return "(no failure)";
+}
+
 // Starts the owner and returns once it holds the clipboard. xclip says nothing when it is
 // ready, so for it the reader asks until something is offered.
 std::unique_ptr<OwnerProcess> StartOwner(const Command& command, SelectionReader& reader)
@@ -117,11 +136,17 @@ std::unique_ptr<OwnerProcess> StartOwner(const Command& command, SelectionReader
     return owner;
 }
 
+// What a failure must say, innermost.
+struct Failure {
+    std::string message;
+};
+
 struct TargetsCase {
     const char* name;
     Command owner;
-    // Names that must be listed, or nullopt when listing must fail.
-    std::optional<std::vector<std::string>> expected;
+    TransferLimits limits;
+    // Names that must be listed, or the failure the listing must end in.
+    std::variant<std::vector<std::string>, Failure> expected;
 };
 
 // Names the case in failure reports instead of dumping its bytes.
@@ -134,22 +159,21 @@ TEST_P(TargetsTest, ListsWhatTheOwnerOffers)
     const TargetsCase& c = GetParam();
     SelectionReader reader;
     auto owner = StartOwner(c.owner, reader);
-    auto start = std::chrono::steady_clock::now();
-    if (!c.expected) {
-        EXPECT_THROW(reader.Targets(), EClipboardException) << c.name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, kHangBound) << c.name;
+    if (const auto* failure = std::get_if<Failure>(&c.expected)) {
+        EXPECT_EQ(FailureOf([&] { reader.Targets(c.limits); }), failure->message) << c.name;
         return;
     }
     std::vector<std::string> targets;
     try {
-        targets = reader.Targets();
+        targets = reader.Targets(c.limits);
     } catch (const Exception& failure) {
         FAIL() << c.name << ": " << Describe(failure);
     }
-    if (c.expected->empty()) {
+    const auto& listed = std::get<std::vector<std::string>>(c.expected);
+    if (listed.empty()) {
         EXPECT_TRUE(targets.empty()) << c.name;
     }
-    for (const std::string& type : *c.expected) {
+    for (const std::string& type : listed) {
         EXPECT_NE(std::find(targets.begin(), targets.end(), type), targets.end())
             << c.name << ": " << type << " missing";
     }
@@ -158,14 +182,15 @@ TEST_P(TargetsTest, ListsWhatTheOwnerOffers)
 INSTANTIATE_TEST_SUITE_P(
     Owners, TargetsTest,
     ::testing::Values(
-        TargetsCase{"NoOwner", {}, std::vector<std::string>{}},
-        TargetsCase{"Xclip", Xclip("image/png", "small"), std::vector<std::string>{"image/png"}},
+        TargetsCase{"NoOwner", {}, {}, std::vector<std::string>{}},
+        TargetsCase{"Xclip", Xclip("image/png", "small"), {}, std::vector<std::string>{"image/png"}},
         TargetsCase{"ThreeTypes",
-                    OwnerMulti({"image/png={small}", "image/bmp={medium}", "text/plain={small}"}),
+                    OwnerMulti({"image/png={small}", "image/bmp={medium}", "text/plain={small}"}), {},
                     std::vector<std::string>{"TARGETS", "image/png", "image/bmp", "text/plain"}},
-        TargetsCase{"SilentOwner", OwnerMulti({"--mode=silent", "image/png={small}"}), std::nullopt},
-        TargetsCase{"ListNotOfAtoms", OwnerMulti({"--mode=bad-targets", "image/png={small}"}),
-                    std::nullopt}),
+        TargetsCase{"SilentOwner", OwnerMulti({"--mode=silent", "image/png={small}"}), kShortSilence,
+                    Failure{kSilenceEnded}},
+        TargetsCase{"ListNotOfAtoms", OwnerMulti({"--mode=bad-targets", "image/png={small}"}), {},
+                    Failure{"the clipboard owner sent a malformed list of types"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The image types an owner offers are found however many other types it lists before them.
@@ -196,23 +221,22 @@ struct ReadCase {
     std::string type;
     TransferLimits limits;
     Outcome outcome;
-    // The sample the bytes must equal, for Bytes and FirstHalf.
-    std::string sample;
+    // The sample the bytes must equal, for Bytes and FirstHalf; for Fails, what the failure must
+    // say, innermost.
+    std::string expected;
 };
 
 void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
 class ReadTest : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadTest, ReadsOrFailsInTime)
+TEST_P(ReadTest, ReadsOrSaysWhyNot)
 {
     const ReadCase& c = GetParam();
     SelectionReader reader;
     auto owner = StartOwner(c.owner, reader);
-    auto start = std::chrono::steady_clock::now();
     if (c.outcome == Outcome::Fails) {
-        EXPECT_THROW(reader.Read(c.type, c.limits), EClipboardException) << c.name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, kHangBound) << c.name;
+        EXPECT_EQ(FailureOf([&] { reader.Read(c.type, c.limits); }), c.expected) << c.name;
         return;
     }
     std::optional<clipview::transfer::Bytes> bytes;
@@ -226,7 +250,7 @@ TEST_P(ReadTest, ReadsOrFailsInTime)
         return;
     }
     ASSERT_TRUE(bytes.has_value()) << c.name;
-    ByteVector expected = Contents(c.sample);
+    ByteVector expected = Contents(c.expected);
     if (c.outcome == Outcome::FirstHalf)
         expected.resize(expected.size() / 2);
     // Compared by size first, so a mismatch of megabytes does not print them all.
@@ -254,19 +278,28 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Truncated", OwnerMulti({"--mode=truncate", "image/png={medium}"}), "image/png",
                  {}, Outcome::FirstHalf, "medium"},
         ReadCase{"SilentOwner", OwnerMulti({"--mode=silent", "image/png={small}"}), "image/png",
-                 {}, Outcome::Fails, ""},
+                 kShortSilence, Outcome::Fails, kSilenceEnded},
         ReadCase{"OwnerDiesMidTransfer", OwnerMulti({"--mode=die", "image/png={medium}"}),
-                 "image/png", {}, Outcome::Fails, ""},
+                 "image/png", kShortSilence, Outcome::Fails, kSilenceEnded},
+        ReadCase{"AnswerInAnotherProperty", OwnerMulti({"--mode=other-property", "image/png={small}"}),
+                 "image/png", {}, Outcome::Fails, "the clipboard owner answered in a property it was not given"},
+        ReadCase{"AnnouncedButNotStored", OwnerMulti({"--mode=unstored", "image/png={small}"}), "image/png",
+                 {}, Outcome::Fails, "the clipboard owner announced data it did not store"},
         // Past 256 KB the owner needs BIG-REQUESTS; the reader takes the property in one reply.
         ReadCase{"LargeSingleProperty", OwnerMulti({"--chunk=1048576", "image/png={medium}"}),
                  "image/png", {}, Outcome::Bytes, "medium"},
         ReadCase{"PropertyOverLimit", kThreeTypes, "image/png", {1s, 10s, 999}, Outcome::Fails,
-                 ""},
+                 "the data is larger than the limit of 999 bytes"},
+        // The owner's size hint alone is over the limit.
         ReadCase{"IncrementalOverLimit", kThreeTypes, "image/bmp", {1s, 10s, 300 * 1024},
-                 Outcome::Fails, ""},
+                 Outcome::Fails, "the data is larger than the limit of 307200 bytes"},
         // Every chunk comes within the silence limit; only the limit on the whole read ends it.
         ReadCase{"SlowPastTotal", OwnerMulti({"--delay=100", "--chunk=1024", "image/png={medium}"}),
-                 "image/png", {10s, 1s, std::size_t{1} << 30}, Outcome::Fails, ""}),
+                 "image/png", {10s, 1s, std::size_t{1} << 30}, Outcome::Fails,
+                 "the transfer took longer than 1000 ms in all"},
+        // A chunk every 40 ms for about a second: each one restarts the silence deadline.
+        ReadCase{"SlowButSteady", OwnerMulti({"--delay=40", "--chunk=24576", "image/png={medium}"}),
+                 "image/png", kShortSilence, Outcome::Bytes, "medium"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SelectionReader, ReadAfterAnAbandonedOneGetsTheRightBytes)
@@ -275,8 +308,8 @@ TEST(SelectionReader, ReadAfterAnAbandonedOneGetsTheRightBytes)
     SelectionReader reader;
     OwnerProcess owner(Expand(OwnerMulti({"--delay=300", "image/png={medium}"})),
                        ReadySignal::PrintsReady);
-    EXPECT_THROW(reader.Read("image/png", {100ms, 10s, std::size_t{1} << 30}),
-                 EClipboardException);
+    EXPECT_EQ(FailureOf([&] { reader.Read("image/png", {100ms, 10s, std::size_t{1} << 30}); }),
+              "the clipboard owner sent nothing for 100 ms");
     std::optional<clipview::transfer::Bytes> bytes;
     try {
         bytes = reader.Read("image/png");
