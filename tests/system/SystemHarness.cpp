@@ -269,4 +269,9 @@ std::optional<ExitStatus> ProgramSession::Close(std::chrono::seconds limit)
     return process_.WaitForExit(limit);
 }
 
+void PressKey(const std::string& key)
+{
+    RunCommand({"/usr/bin/xdotool", "key", key});
+}
+
 } // namespace clipview::systemtest

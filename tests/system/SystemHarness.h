@@ -91,4 +91,8 @@ private:
     WindowId window_ = 0;
 };
 
+// A real key press and release, by its X key name ("space", "Tab", "Return"), to whatever has
+// the focus.
+void PressKey(const std::string& key);
+
 } // namespace clipview::systemtest
