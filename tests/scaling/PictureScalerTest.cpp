@@ -93,10 +93,10 @@ TEST(PictureScaler, ReusedMemoryGivesTheSameResult)
     }
 }
 
-// The copy the largest size needs is made at once, and a picture kept as its bytes lets its
-// pixels go: no size up to the largest reads them, so no repaint of a live resize, the first
-// included, builds anything. A picture decoded at that fraction already is its own copy. A larger
+// Every size up to the largest is drawn from the one copy that size needs, as from the whole
+// picture's copy, whether the picture was decoded whole or at that fraction already. A larger
 // size decodes the bytes again, as finely as that size needs, and is drawn as such a decode is.
+// That the pixels go and nothing is decoded again meanwhile is measured in HeldMemoryTest.
 TEST(PictureScaler, OneCopyServesEverySizeUpToTheLargest)
 {
     const std::vector<std::uint8_t> png = EncodePng(MakeRandomPicture(64, 48, 11));
@@ -110,39 +110,32 @@ TEST(PictureScaler, OneCopyServesEverySizeUpToTheLargest)
     PictureScaler referenceScaler(reference, 16, 12);
     for (const Size decodedFor : {Size{0, 0}, Size{16, 12}}) {
         PictureCopy picture = decodedCovering(decodedFor);
-        const int heldLevel = picture.HeldLevel();
         PictureScaler scaler(picture, 16, 12);
-        EXPECT_EQ(picture.PixelsReleased(), heldLevel == 0) << "decoded for " << decodedFor.width;
-        for (const Size target : {Size{16, 12}, Size{9, 7}, Size{3, 2}}) {
+        for (const Size target : {Size{16, 12}, Size{9, 7}, Size{3, 2}})
             EXPECT_EQ(LargestDifference(scaler.Scale(target.width, target.height),
                                         referenceScaler.Scale(target.width, target.height)),
                       0)
                 << "to " << target.width << "x" << target.height << ", decoded for " << decodedFor.width;
-            EXPECT_EQ(picture.HeldLevel(), heldLevel) << "decoded again for " << target.width;
-        }
         for (const Size target : {Size{20, 15}, Size{40, 30}}) {
             PictureCopy fresh = decodedCovering(target);
             EXPECT_EQ(LargestDifference(scaler.Scale(target.width, target.height),
                                         ScalePicture(fresh, target.width, target.height)),
                       0)
                 << "to " << target.width << "x" << target.height << ", decoded for " << decodedFor.width;
-            EXPECT_FALSE(picture.PixelsReleased());
         }
     }
 }
 
 // Where no copy serves the largest size, as for a picture under twice it or with odd sides, every
-// view reads the picture itself: it keeps its pixels, and its bytes, which could only decode the
-// same again, go.
-TEST(PictureScaler, PictureNoCopyServesKeepsItsPixelsAndLetsItsBytesGo)
+// view reads the picture itself, whose pixels are still there once its bytes, which could only
+// decode the same again, went (HeldMemoryTest measures their going).
+TEST(PictureScaler, PictureNoCopyServesIsDrawnFromItsOwnPixels)
 {
     for (const Size source : {Size{64, 48}, Size{63, 48}}) {
         const std::vector<std::uint8_t> png = EncodePng(MakeRandomPicture(source.width, source.height, 13));
         PictureCopy picture({DecodeImage("image/png", png)}, "image/png", transfer::Bytes::CopyOf(png));
         const Size largest = source.width % 2 ? Size{16, 12} : Size{40, 30};
         PictureScaler scaler(picture, largest.width, largest.height);
-        EXPECT_FALSE(picture.PixelsReleased()) << source.width;
-        EXPECT_FALSE(picture.ReleasePixels()) << source.width << ": the bytes are still there";
         for (const Size target : {Size{40, 30}, Size{5, 3}})
             EXPECT_EQ(LargestDifference(scaler.Scale(target.width, target.height),
                                         ScalePicture(picture.Pixels(), target.width, target.height)),

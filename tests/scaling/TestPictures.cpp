@@ -102,14 +102,15 @@ int Channel(std::uint32_t pixel, int channel)
     return pixel >> (8 * channel) & 0xFF;
 }
 
-std::vector<std::uint8_t> EncodePng(const PixelBuffer& picture)
+std::vector<std::uint8_t> EncodePng(const PixelBuffer& picture, PngCompression compression)
 {
     const QImage image(reinterpret_cast<const uchar*>(picture.Data()), picture.Width(), picture.Height(),
                        qsizetype(picture.Width()) * 4, QImage::Format_ARGB32);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    // Qt's quality 100 is zlib's level 0; -1 its default.
+    image.save(&buffer, "PNG", compression == PngCompression::Stored ? 100 : -1);
     return {png.begin(), png.end()};
 }
 

@@ -26,7 +26,12 @@ PixelBuffer ReferenceScale(const PixelBuffer& source, int width, int height);
 
 int Channel(std::uint32_t pixel, int channel);
 
+enum class PngCompression {
+    Usual,
+    Stored, // quick to write for a large picture of noise, which would hardly compress anyway
+};
+
 // The picture as a PNG file, as an image editor would put it on the clipboard.
-std::vector<std::uint8_t> EncodePng(const PixelBuffer& picture);
+std::vector<std::uint8_t> EncodePng(const PixelBuffer& picture, PngCompression compression = PngCompression::Usual);
 
 } // namespace clipview
