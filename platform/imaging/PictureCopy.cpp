@@ -37,12 +37,10 @@ void PictureCopy::ReleaseBytes()
         encoded_ = transfer::Bytes();
 }
 
-bool PictureCopy::ReleasePixels()
+void PictureCopy::ReleasePixels()
 {
-    if (encoded_.empty())
-        return false;
-    pixels_ = PixelBuffer();
-    return true;
+    if (!encoded_.empty())
+        pixels_ = PixelBuffer();
 }
 
 } // namespace clipview

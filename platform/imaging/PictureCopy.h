@@ -32,8 +32,8 @@ public:
     const PixelBuffer& Pixels(int coarsest = 0);
     // How many halvings of the picture the pixels held are; 0, the whole picture, for most.
     int HeldLevel() const { return level_; }
-    // Lets the pixels go when the bytes can bring them back; true when they went.
-    bool ReleasePixels();
+    // Lets the pixels go when the bytes can bring them back.
+    void ReleasePixels();
     // Lets the bytes go when the whole picture is held, as when every view reads it: nothing
     // finer can be asked of them.
     void ReleaseBytes();
