@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QScreen>
 #include <QWidget>
 
@@ -40,7 +41,6 @@ protected:
     Drawing() : form_(std::make_unique<TForm1>(nullptr))
     {
         form_->Show();
-        face_ = Grab().pixel(2, 2);
     }
 
     void ShowPicture(PixelBuffer pixels)
@@ -58,7 +58,8 @@ protected:
     QImage Grab() const { return form_->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     std::unique_ptr<TForm1> form_;
-    QRgb face_ = 0;
+    // The face the form takes from the desktop's palette, known apart from what is drawn.
+    const QRgb face_ = QApplication::palette().color(QPalette::Button).rgb();
 };
 
 constexpr QRgb kRed = 0xFFFF0000;

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -81,19 +82,28 @@ TEST_F(Theme, OpenWindowFollowsANewPalette)
     EXPECT_GT(qGray(ink), 0xC0) << "the button's text in the new text colour";
 }
 
+// Closes every window but the form, so a box the test opened never outlives it, whatever failed.
+void CloseAllBut(const QWidget* form)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != form && window->isVisible())
+            window->close();
+}
+
 TEST_F(Theme, OpenMessageBoxFollowsANewPalette)
 {
-    QRgb boxFace = 0;
+    std::optional<QRgb> boxFace;
     QTimer::singleShot(0, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr);
-        QApplication::setPalette(DarkPalette());
-        QApplication::processEvents();
-        boxFace = Grab(box).pixel(2, 2);
-        box->close();
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            QApplication::setPalette(DarkPalette());
+            QApplication::processEvents();
+            boxFace = Grab(box).pixel(2, 2);
+        }
+        CloseAllBut(form_->Widget());
     });
     ShowMessage("В буфере обмена картинки нет!");
-    EXPECT_EQ(boxFace, kDarkWindow);
+    ASSERT_TRUE(boxFace) << "no message box was open";
+    EXPECT_EQ(*boxFace, kDarkWindow);
 }
 
 } // namespace
