@@ -27,6 +27,10 @@ using clipview::transfer::TransferLimits;
 
 constexpr std::size_t kMB = std::size_t{1} << 20;
 
+// Deadlines no read here comes near, even under a sanitizer on a loaded machine, for the rows
+// that are not about a deadline.
+constexpr TransferLimits kPatient{.silence = 20s, .total = 40s, .maxBytes = std::size_t{1} << 30};
+
 std::vector<std::uint8_t> Pattern(std::size_t size)
 {
     std::vector<std::uint8_t> bytes(size);
@@ -95,10 +99,10 @@ TEST(PipeReader, ReadsEverythingTheOwnerWrites)
         std::chrono::milliseconds pause;
         TransferLimits limits;
     } cases[] = {
-        {"nothing", 0, 1, 0ms, {}},
-        {"one byte", 1, 1, 0ms, {}},
-        {"64 KB at once", 65536, 65536, 0ms, {}},
-        {"5 MB at once", 5 * kMB, 5 * kMB, 0ms, {}},
+        {"nothing", 0, 1, 0ms, kPatient},
+        {"one byte", 1, 1, 0ms, kPatient},
+        {"64 KB at once", 65536, 65536, 0ms, kPatient},
+        {"5 MB at once", 5 * kMB, 5 * kMB, 0ms, kPatient},
         // Each piece restarts the silence deadline: the read goes on for over three times it.
         {"4 KB every 40 ms for a second, under a 300 ms silence limit", 25 * 4096, 4096, 40ms,
          {.silence = 300ms, .total = 30s, .maxBytes = kMB}},
@@ -141,7 +145,7 @@ TEST(PipeReader, StallsTricklesAndFloodsEndByTheirOwnLimit)
              while (!over && WriteAll(fd, {1}))
                  std::this_thread::sleep_for(20ms);
          },
-         {.silence = 300ms, .total = 1s, .maxBytes = kMB}, "the transfer took longer than 1000 ms in all"},
+         {.silence = 10s, .total = 1s, .maxBytes = kMB}, "the transfer took longer than 1000 ms in all"},
         {"one byte more than the limit",
          [](int fd, const std::atomic<bool>&) { WriteAll(fd, Pattern(kMB + 1)); },
          {.silence = 30s, .total = 30s, .maxBytes = kMB}, "the data is larger than the limit of 1048576 bytes"},

@@ -32,8 +32,19 @@ using Command = std::vector<std::string>;
 // Only tells a started xclip from a hung one.
 constexpr auto kHangBound = 30s;
 
-// One limit small and the others far off, so a failure's message names the limit that ended it.
-// The far ones still end a read well within ctest's time limit, which tells an answer from a hang.
+// Deadlines far beyond what any read here needs, even under a sanitizer on a loaded machine, yet
+// within ctest's time limit, which tells an answer from a hang: only the rows about a deadline
+// race a clock.
+constexpr TransferLimits kPatient{.silence = 20s, .total = 40s, .maxBytes = std::size_t{1} << 30};
+
+constexpr TransferLimits AtMost(std::size_t maxBytes)
+{
+    TransferLimits limits = kPatient;
+    limits.maxBytes = maxBytes;
+    return limits;
+}
+
+// The silence deadline small and the others far off, so a failure's message shows which ended it.
 constexpr TransferLimits kShortSilence{.silence = 300ms, .total = 30s, .maxBytes = std::size_t{1} << 30};
 const std::string kSilenceEnded = "the clipboard owner sent nothing for 300 ms";
 
@@ -128,7 +139,7 @@ std::unique_ptr<OwnerProcess> StartOwner(const Command& command, SelectionReader
     bool isXclip = command.front() == "xclip";
     auto owner = std::make_unique<OwnerProcess>(
         Expand(command), isXclip ? ReadySignal::None : ReadySignal::PrintsReady);
-    for (auto start = std::chrono::steady_clock::now(); isXclip && reader.Targets().empty();) {
+    for (auto start = std::chrono::steady_clock::now(); isXclip && reader.Targets(kPatient).empty();) {
         if (std::chrono::steady_clock::now() - start > kHangBound)
             throw std::runtime_error("xclip did not take the clipboard");
         std::this_thread::sleep_for(20ms);
@@ -182,14 +193,14 @@ TEST_P(TargetsTest, ListsWhatTheOwnerOffers)
 INSTANTIATE_TEST_SUITE_P(
     Owners, TargetsTest,
     ::testing::Values(
-        TargetsCase{"NoOwner", {}, {}, std::vector<std::string>{}},
-        TargetsCase{"Xclip", Xclip("image/png", "small"), {}, std::vector<std::string>{"image/png"}},
+        TargetsCase{"NoOwner", {}, kPatient, std::vector<std::string>{}},
+        TargetsCase{"Xclip", Xclip("image/png", "small"), kPatient, std::vector<std::string>{"image/png"}},
         TargetsCase{"ThreeTypes",
-                    OwnerMulti({"image/png={small}", "image/bmp={medium}", "text/plain={small}"}), {},
+                    OwnerMulti({"image/png={small}", "image/bmp={medium}", "text/plain={small}"}), kPatient,
                     std::vector<std::string>{"TARGETS", "image/png", "image/bmp", "text/plain"}},
         TargetsCase{"SilentOwner", OwnerMulti({"--mode=silent", "image/png={small}"}), kShortSilence,
                     Failure{kSilenceEnded}},
-        TargetsCase{"ListNotOfAtoms", OwnerMulti({"--mode=bad-targets", "image/png={small}"}), {},
+        TargetsCase{"ListNotOfAtoms", OwnerMulti({"--mode=bad-targets", "image/png={small}"}), kPatient,
                     Failure{"the clipboard owner sent a malformed list of types"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -209,7 +220,7 @@ TEST(OfferedAmong, SearchesTheWholeListInTheCandidatesOrder)
     for (const auto& c : cases) {
         SelectionReader reader;
         auto owner = StartOwner(c.owner, reader);
-        EXPECT_EQ(reader.OfferedAmong({"image/png", "image/gif", "image/bmp"}), c.offered) << c.desc;
+        EXPECT_EQ(reader.OfferedAmong({"image/png", "image/gif", "image/bmp"}, kPatient), c.offered) << c.desc;
     }
 }
 
@@ -264,34 +275,34 @@ const Command kThreeTypes =
 INSTANTIATE_TEST_SUITE_P(
     Owners, ReadTest,
     ::testing::Values(
-        ReadCase{"Xclip", Xclip("image/png", "small"), "image/png", {}, Outcome::Bytes, "small"},
-        ReadCase{"XclipLarge", Xclip("image/png", "big"), "image/png", {}, Outcome::Bytes,
+        ReadCase{"Xclip", Xclip("image/png", "small"), "image/png", kPatient, Outcome::Bytes, "small"},
+        ReadCase{"XclipLarge", Xclip("image/png", "big"), "image/png", kPatient, Outcome::Bytes,
                  "big"},
-        ReadCase{"FirstOfThree", kThreeTypes, "image/png", {}, Outcome::Bytes, "small"},
-        ReadCase{"SecondOfThreeIncremental", kThreeTypes, "image/bmp", {}, Outcome::Bytes,
+        ReadCase{"FirstOfThree", kThreeTypes, "image/png", kPatient, Outcome::Bytes, "small"},
+        ReadCase{"SecondOfThreeIncremental", kThreeTypes, "image/bmp", kPatient, Outcome::Bytes,
                  "medium"},
-        ReadCase{"Incremental30MB", kThreeTypes, "text/plain", {}, Outcome::Bytes, "big"},
-        ReadCase{"TypeNotOffered", kThreeTypes, "STRING", {}, Outcome::Refused, ""},
-        ReadCase{"NameNeverInterned", kThreeTypes, "image/x-never-interned", {},
+        ReadCase{"Incremental30MB", kThreeTypes, "text/plain", kPatient, Outcome::Bytes, "big"},
+        ReadCase{"TypeNotOffered", kThreeTypes, "STRING", kPatient, Outcome::Refused, ""},
+        ReadCase{"NameNeverInterned", kThreeTypes, "image/x-never-interned", kPatient,
                  Outcome::Refused, ""},
-        ReadCase{"NoOwner", {}, "STRING", {}, Outcome::Refused, ""},
+        ReadCase{"NoOwner", {}, "STRING", kPatient, Outcome::Refused, ""},
         ReadCase{"Truncated", OwnerMulti({"--mode=truncate", "image/png={medium}"}), "image/png",
-                 {}, Outcome::FirstHalf, "medium"},
+                 kPatient, Outcome::FirstHalf, "medium"},
         ReadCase{"SilentOwner", OwnerMulti({"--mode=silent", "image/png={small}"}), "image/png",
                  kShortSilence, Outcome::Fails, kSilenceEnded},
         ReadCase{"OwnerDiesMidTransfer", OwnerMulti({"--mode=die", "image/png={medium}"}),
                  "image/png", kShortSilence, Outcome::Fails, kSilenceEnded},
         ReadCase{"AnswerInAnotherProperty", OwnerMulti({"--mode=other-property", "image/png={small}"}),
-                 "image/png", {}, Outcome::Fails, "the clipboard owner answered in a property it was not given"},
+                 "image/png", kPatient, Outcome::Fails, "the clipboard owner answered in a property it was not given"},
         ReadCase{"AnnouncedButNotStored", OwnerMulti({"--mode=unstored", "image/png={small}"}), "image/png",
-                 {}, Outcome::Fails, "the clipboard owner announced data it did not store"},
+                 kPatient, Outcome::Fails, "the clipboard owner announced data it did not store"},
         // Past 256 KB the owner needs BIG-REQUESTS; the reader takes the property in one reply.
         ReadCase{"LargeSingleProperty", OwnerMulti({"--chunk=1048576", "image/png={medium}"}),
-                 "image/png", {}, Outcome::Bytes, "medium"},
-        ReadCase{"PropertyOverLimit", kThreeTypes, "image/png", {1s, 10s, 999}, Outcome::Fails,
+                 "image/png", kPatient, Outcome::Bytes, "medium"},
+        ReadCase{"PropertyOverLimit", kThreeTypes, "image/png", AtMost(999), Outcome::Fails,
                  "the data is larger than the limit of 999 bytes"},
         // The owner's size hint alone is over the limit.
-        ReadCase{"IncrementalOverLimit", kThreeTypes, "image/bmp", {1s, 10s, 300 * 1024},
+        ReadCase{"IncrementalOverLimit", kThreeTypes, "image/bmp", AtMost(300 * 1024),
                  Outcome::Fails, "the data is larger than the limit of 307200 bytes"},
         // Every chunk comes within the silence limit; only the limit on the whole read ends it.
         ReadCase{"SlowPastTotal", OwnerMulti({"--delay=100", "--chunk=1024", "image/png={medium}"}),
@@ -312,7 +323,7 @@ TEST(SelectionReader, ReadAfterAnAbandonedOneGetsTheRightBytes)
               "the clipboard owner sent nothing for 100 ms");
     std::optional<clipview::transfer::Bytes> bytes;
     try {
-        bytes = reader.Read("image/png");
+        bytes = reader.Read("image/png", kPatient);
     } catch (const Exception& failure) {
         FAIL() << Describe(failure);
     }
