@@ -2,6 +2,8 @@
 // Starting weston, sway, mutter or KWin nested in the test's X server and driving it with the X tools.
 #include "CompositorSession.h"
 
+#include <QString>
+
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -54,16 +56,37 @@ std::filesystem::path CopyOfKWin(const ScratchDir& scratch)
     return copy;
 }
 
-std::vector<std::string> Command(Compositor compositor, const ScratchDir& scratch, const RuntimeDir& runtime,
-                                 QSize outputSize)
+// KWin names its Xwayland's display only to the programs it starts, so it starts one that writes it down.
+std::filesystem::path KWinDisplayFile(const ScratchDir& scratch)
 {
+    return scratch / "kwin-xwayland-display";
+}
+
+std::vector<std::string> Command(Compositor compositor, Xwayland xwayland, const ScratchDir& scratch,
+                                 const RuntimeDir& runtime, QSize outputSize)
+{
+    const bool withX11 = xwayland == Xwayland::On;
+    if (withX11 && compositor != Compositor::Mutter && compositor != Compositor::KWin)
+        throw std::invalid_argument("only mutter and KWin run an Xwayland here");
     // Mutter wants a session bus, as under GNOME; it draws no panel or shell of its own.
-    if (compositor == Compositor::Mutter)
-        return {"/usr/bin/dbus-run-session", "--", "/usr/bin/mutter", "--nested", "--wayland", "--no-x11",
-                "--wayland-display=wayland-clipview"};
-    if (compositor == Compositor::KWin)
-        return {"/usr/bin/dbus-run-session", "--", CopyOfKWin(scratch).string(), "--socket", "wayland-clipview",
-                "--width", std::to_string(outputSize.width()), "--height", std::to_string(outputSize.height())};
+    if (compositor == Compositor::Mutter) {
+        std::vector<std::string> command{"/usr/bin/dbus-run-session", "--", "/usr/bin/mutter", "--nested", "--wayland",
+                                         "--wayland-display=wayland-clipview"};
+        if (!withX11)
+            command.push_back("--no-x11");
+        return command;
+    }
+    if (compositor == Compositor::KWin) {
+        std::vector<std::string> command{"/usr/bin/dbus-run-session", "--", CopyOfKWin(scratch).string(), "--socket",
+                                         "wayland-clipview", "--width", std::to_string(outputSize.width()), "--height",
+                                         std::to_string(outputSize.height())};
+        // KWin starts the programs it is given once its Xwayland answers, and splits each
+        // argument into a command line as a shell would.
+        if (withX11)
+            command.insert(command.end(), {"--xwayland", "/bin/sh -c 'echo \"$DISPLAY\" > " +
+                                                             KWinDisplayFile(scratch).string() + "'"});
+        return command;
+    }
     if (compositor == Compositor::Weston)
         return {"/usr/bin/weston",
                 "--backend=x11-backend.so",
@@ -178,10 +201,11 @@ RuntimeDir::RuntimeDir()
         throw std::runtime_error("cannot hand the compositor its runtime folder");
 }
 
-CompositorSession::CompositorSession(const ScratchDir& scratch, Compositor compositor)
+CompositorSession::CompositorSession(const ScratchDir& scratch, Compositor compositor, Xwayland xwayland)
     : scratch_(scratch),
+      xwayland_(xwayland),
       outputSize_(1200, 900),
-      process_(Command(compositor, scratch, runtime_, outputSize_), scratch / Name(compositor),
+      process_(Command(compositor, xwayland, scratch, runtime_, outputSize_), scratch / Name(compositor),
                CompositorEnvironment(compositor, runtime_, outputSize_))
 {
     if (std::optional<std::filesystem::path> socket = WaitForSocket(runtime_, process_)) {
@@ -189,6 +213,39 @@ CompositorSession::CompositorSession(const ScratchDir& scratch, Compositor compo
         const systemtest::WindowId window = FindWindow(outputSize_);
         if (window != 0 && EnterWindow(window))
             window_ = window;
+    }
+    if (window_ != 0 && xwayland == Xwayland::On)
+        WaitForX11Display(compositor);
+}
+
+// Mutter logs the display it took, "Using public X11 display :N", and keeps its authority file
+// in the runtime folder; KWin's Xwayland wants none. Both take the first free display, which
+// another test's X server may hold, so the display is read, never guessed.
+void CompositorSession::WaitForX11Display(Compositor compositor)
+{
+    const std::regex mutterDisplay(R"(Using public X11 display (:\d+))");
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (x11Display_.empty() && process_.Running() && std::chrono::steady_clock::now() < deadline) {
+        std::smatch match;
+        const std::string log = Log();
+        if (compositor == Compositor::Mutter && std::regex_search(log, match, mutterDisplay))
+            x11Display_ = match[1];
+        if (compositor == Compositor::KWin)
+            x11Display_ = QString::fromStdString(systemtest::ReadFile(KWinDisplayFile(scratch_))).trimmed().toStdString();
+        if (x11Display_.empty())
+            std::this_thread::sleep_for(100ms);
+    }
+    // Mutter names the display before its Xwayland takes connections.
+    while (!x11Display_.empty()) {
+        if (compositor == Compositor::Mutter)
+            for (const auto& entry : std::filesystem::directory_iterator(runtime_.Path()))
+                if (entry.path().filename().string().starts_with(".mutter-Xwaylandauth."))
+                    x11Authority_ = entry.path();
+        if (RunX11Client({"/usr/bin/xdpyinfo"}, 10s).status.code == 0)
+            return;
+        if (std::chrono::steady_clock::now() >= deadline)
+            x11Display_.clear();
+        std::this_thread::sleep_for(100ms);
     }
 }
 
@@ -204,11 +261,33 @@ EnvironmentChanges CompositorSession::ClientEnvironment() const
     return {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", socket_.string()}, {"DISPLAY", std::nullopt}};
 }
 
+EnvironmentChanges CompositorSession::X11ClientEnvironment() const
+{
+    std::optional<std::string> authority;
+    if (x11Authority_)
+        authority = x11Authority_->string();
+    return {{"QT_QPA_PLATFORM", "xcb"},
+            {"DISPLAY", x11Display_},
+            {"XAUTHORITY", authority},
+            {"WAYLAND_DISPLAY", std::nullopt}};
+}
+
 CommandResult CompositorSession::RunClient(const std::vector<std::string>& argv, std::chrono::seconds limit) const
+{
+    return Run(argv, ClientEnvironment(), limit);
+}
+
+CommandResult CompositorSession::RunX11Client(const std::vector<std::string>& argv, std::chrono::seconds limit) const
+{
+    return Run(argv, X11ClientEnvironment(), limit);
+}
+
+CommandResult CompositorSession::Run(const std::vector<std::string>& argv, const EnvironmentChanges& environment,
+                                     std::chrono::seconds limit) const
 {
     static int counter = 0;
     const std::filesystem::path stem = scratch_ / ("client" + std::to_string(++counter));
-    ChildProcess client(argv, stem, ClientEnvironment());
+    ChildProcess client(argv, stem, environment);
     std::optional<systemtest::ExitStatus> status = client.WaitForExit(limit);
     return {status.value_or(systemtest::ExitStatus{}), client.Output(), client.Errors()};
 }

@@ -2,6 +2,7 @@
 // A Wayland compositor of the test's own, on its X11 back end inside the test's Xvfb: started,
 // waited for, clicked into and photographed through its one X window. Weston, sway, mutter and
 // KWin treat a client's second data device differently, so the clipboard tests run on each.
+// Mutter and KWin can run an Xwayland of their own as well, a second X server for X11 clients.
 #pragma once
 
 #include "ChildProcess.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ using systemtest::EnvironmentChanges;
 using systemtest::ScratchDir;
 
 enum class Compositor { Weston, Sway, Mutter, KWin };
+// Whether the compositor serves X11 clients through an Xwayland of its own: mutter and KWin only.
+enum class Xwayland { Off, On };
 
 // The compositor a test runs on, as test names and messages show it.
 std::string Name(Compositor compositor);
@@ -45,21 +49,28 @@ private:
 
 class CompositorSession {
 public:
-    // Writes the compositor's settings and waits for its socket and its X window.
-    CompositorSession(const ScratchDir& scratch, Compositor compositor = Compositor::Weston);
+    // Writes the compositor's settings and waits for its socket and its X window, and for its
+    // Xwayland to answer when it runs one.
+    CompositorSession(const ScratchDir& scratch, Compositor compositor = Compositor::Weston,
+                      Xwayland xwayland = Xwayland::Off);
     ~CompositorSession();
     CompositorSession(const CompositorSession&) = delete;
     CompositorSession& operator=(const CompositorSession&) = delete;
 
-    // True once the socket exists, the compositor's X window is on the screen, and the pointer
-    // and the keyboard have entered it.
-    bool Ready() const { return window_ != 0; }
+    // True once the socket exists, the compositor's X window is on the screen, the pointer and
+    // the keyboard have entered it, and its Xwayland, if asked for, answers.
+    bool Ready() const { return window_ != 0 && (xwayland_ == Xwayland::Off || !x11Display_.empty()); }
     std::string Log() const { return process_.Errors() + process_.Output(); }
 
     // What a client needs to reach this compositor, and nothing that would let it fall back to X.
     EnvironmentChanges ClientEnvironment() const;
     // Runs a Wayland client tool (wl-paste, ...) to its end against this compositor.
     CommandResult RunClient(const std::vector<std::string>& argv, std::chrono::seconds limit = 20s) const;
+    // What an X11 client needs to reach this compositor's Xwayland and not the test's own X server;
+    // Qt programs are sent there too.
+    EnvironmentChanges X11ClientEnvironment() const;
+    // Runs an X11 client tool (xclip, xdotool, ...) to its end against this compositor's Xwayland.
+    CommandResult RunX11Client(const std::vector<std::string>& argv, std::chrono::seconds limit = 20s) const;
 
     // Points are in output coordinates: the compositor's X window shows the output one to one.
     void Click(QPoint point) const;
@@ -70,12 +81,20 @@ public:
     QImage WaitForShot(const std::function<bool(const QImage&)>& condition, std::chrono::seconds limit = 30s) const;
 
 private:
+    CommandResult Run(const std::vector<std::string>& argv, const EnvironmentChanges& environment,
+                      std::chrono::seconds limit) const;
+    // Reads the display of the compositor's Xwayland and waits until it answers; empty when it never does.
+    void WaitForX11Display(Compositor compositor);
+
     const ScratchDir& scratch_;
+    Xwayland xwayland_;
     RuntimeDir runtime_;
     QSize outputSize_;
     std::filesystem::path socket_;
     ChildProcess process_;
     systemtest::WindowId window_ = 0;
+    std::string x11Display_;
+    std::optional<std::filesystem::path> x11Authority_;
 };
 
 } // namespace clipview::waylandtest
