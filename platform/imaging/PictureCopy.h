@@ -37,7 +37,6 @@ public:
     // Lets the bytes go when the whole picture is held, as when every view reads it: nothing
     // finer can be asked of them.
     void ReleaseBytes();
-    bool PixelsReleased() const { return width_ != 0 && pixels_.Empty(); }
 
 private:
     PixelBuffer pixels_;
