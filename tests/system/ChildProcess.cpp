@@ -12,6 +12,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -57,6 +58,56 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     return pointers;
 }
 
+// The process group of a process, while it exists or is a zombie; 0 once it is gone.
+pid_t GroupOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The command's name may hold spaces and parentheses: the fields start after the last ')'.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    char state = 0;
+    pid_t parent = 0;
+    pid_t group = 0;
+    fields >> state >> parent >> group;
+    return group;
+}
+
+// This process's own children, leftovers adopted as their subreaper among them.
+std::vector<pid_t> OwnChildren()
+{
+    std::vector<pid_t> children;
+    std::ifstream list("/proc/self/task/" + std::to_string(getpid()) + "/children");
+    for (pid_t child = 0; list >> child;)
+        children.push_back(child);
+    return children;
+}
+
+// Kills and reaps every child of this process in the group, and again for those their deaths
+// hand over, until none is left. A child's id cannot be reused before it is reaped, so no other
+// test's process can be hit.
+void EndGroupLeftovers(pid_t group)
+{
+    for (bool found = true; found;) {
+        found = false;
+        for (const pid_t child : OwnChildren())
+            if (GroupOf(child) == group) {
+                kill(child, SIGKILL);
+                waitpid(child, nullptr, 0);
+                found = true;
+            }
+    }
+}
+
+// Whatever a started program leaves running when it ends (a bus, a compositor's helper) is handed
+// to this process rather than to init, so it can be found and ended here.
+void AdoptLeftovers()
+{
+    static const bool adopted = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+    if (!adopted)
+        throw std::runtime_error("cannot become the subreaper of the test's processes");
+}
+
 } // namespace
 
 std::string Describe(const ExitStatus& status)
@@ -73,6 +124,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
                            const EnvironmentChanges& environment)
     : outputPath_(outputStem.string() + ".out"), errorPath_(outputStem.string() + ".err")
 {
+    AdoptLeftovers();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -97,14 +149,15 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
 }
 
 // A test that failed half-way must not leave its program behind on the display, nor anything
-// the program started and left running when it ended.
+// the program started and left running when it ended. The group is signalled as a whole only
+// while its leader is unreaped, since until then no new process can take the group's id.
 ChildProcess::~ChildProcess()
 {
-    kill(-pid_, SIGKILL);
     if (!status_) {
-        int raw = 0;
-        waitpid(pid_, &raw, 0);
+        kill(-pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
     }
+    EndGroupLeftovers(pid_);
 }
 
 bool ChildProcess::Running()
