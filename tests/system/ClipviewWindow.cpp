@@ -26,12 +26,14 @@ testing::AssertionResult MessageComesAndGoes(ProgramSession& program, std::chron
         return testing::AssertionFailure() << "no message box within " << bound.count() << " s";
     if (TransientFor(*box) != program.Window())
         return testing::AssertionFailure() << "the box is not transient for the main window";
-    const std::string text = ReadMessageText(*box);
+    const std::optional<std::string> text = ReadMessageText(*box);
     PressReturn();
     if (!WaitUntilNoWindow(kTitle))
         return testing::AssertionFailure() << "the box stayed after Return";
-    if (text != kNoPictureText)
-        return testing::AssertionFailure() << "the box says '" << text << "'";
+    if (!text)
+        return testing::AssertionFailure() << "the box's text could not be read";
+    if (*text != kNoPictureText)
+        return testing::AssertionFailure() << "the box says '" << *text << "'";
     return testing::AssertionSuccess();
 }
 

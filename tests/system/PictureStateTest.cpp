@@ -83,17 +83,17 @@ TEST(PictureState, FollowsThePressesNotTheClipboard)
             program.ClickAt(kShowButton.center());
         else if (step.press == Press::Clear)
             program.ClickAt(kClearButton.center());
+        // Once the program has handled the press, or the clipboard's change, what it drew and any
+        // box it brought are there to see: a check before then could pass on the old state.
+        if (step.expect != Expect::Message) {
+            ASSERT_TRUE(WaitForEventsHandled(program.Window())) << step.description;
+        }
 
         QImage shot;
         switch (step.expect) {
         case Expect::PictureA:
         case Expect::PictureB: {
             const QSize picture = step.expect == Expect::PictureA ? kPictureA : kPictureB;
-            // A clipboard change reaches the program as an event too; once it is handled, a wrong
-            // repaint would be on the screen.
-            if (step.press == Press::Nothing) {
-                ASSERT_TRUE(WaitForEventsHandled(program.Window())) << step.description;
-            }
             shot = WaitForShot(program.Window(), [&](const QImage& s) {
                 return bool(ShowsQuadrants(s, picture, face, 6, Buttons()));
             });
@@ -114,8 +114,6 @@ TEST(PictureState, FollowsThePressesNotTheClipboard)
             break;
         }
         if (step.expect != Expect::Message) {
-            // A box the press brought would be up by the time the program has handled it.
-            ASSERT_TRUE(WaitForEventsHandled(program.Window())) << step.description;
             EXPECT_TRUE(VisibleWindows(kTitle).empty()) << step.description << ": a message came";
         }
     }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A start that fails before the main window exists: the failure is reported in an error box
-// captioned with the program's title, and the process still ends with 0.
+// captioned with the program's title, and the process still ends with 0; it never crashes.
 #include "SystemHarness.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +33,10 @@ TEST_P(StartFailureTest, ReportsInABoxAndEndsWithZero)
     const std::optional<WindowId> box = WaitForWindow(row.title);
     ASSERT_TRUE(box) << row.description << ": no box; stderr: " << program.Errors();
 
-    const std::string text = ReadMessageText(*box);
-    EXPECT_TRUE(std::regex_match(text, std::regex(row.textPattern)))
-        << row.description << ": the box says '" << text << "'";
+    const std::optional<std::string> text = ReadMessageText(*box);
+    ASSERT_TRUE(text) << row.description << ": the box shows text that could not be read";
+    EXPECT_TRUE(std::regex_match(*text, std::regex(row.textPattern)))
+        << row.description << ": the box says '" << *text << "'";
     EXPECT_TRUE(program.Running()) << row.description << ": ended before the box was dismissed";
 
     PressReturn();
@@ -49,7 +50,11 @@ const StartFailure kPrograms[] = {
      R"(Resource TMISSINGFORM not found\.)"},
     // The layout's fault is on line 5, column 16; the parser's wording is its own.
     {"BrokenLayout", "a layout with a syntax error", CLIPVIEW_BROKENLAYOUT, "brokenlayout", R"(TBROKENFORM:5:16: .+)"},
-    // Anything outside the exception family is reported with an empty text, whatever it says.
+    // Level 33, the first past the parser's limit of 32: refused before the program's own stack
+    // could overflow.
+    {"DeepLayout", "a layout nesting objects 40 deep", CLIPVIEW_DEEPLAYOUT, "deeplayout", R"(TDEEPFORM:34:65: .+)"},
+    // Anything outside the exception family is reported with an empty text, whatever it says: the
+    // label shows nothing at all.
     {"ForeignObject", "a std::runtime_error thrown while the form is created", CLIPVIEW_FOREIGNSTART, "foreignstart",
      ""},
 };

@@ -222,7 +222,7 @@ QColor PaletteButtonColour()
     return QColor::fromString(QString::fromStdString(printed.output).trimmed());
 }
 
-std::string ReadMessageText(WindowId box)
+std::optional<std::string> ReadMessageText(WindowId box)
 {
     // The box is drawn all at once, so the caption of its button, in the lower half, shows the
     // label is drawn too. The label sits above the button row.
@@ -239,7 +239,7 @@ std::string ReadMessageText(WindowId box)
             if (IsText(shot.pixel(x, y)))
                 text |= QRect(x, y, 1, 1);
     if (text.isEmpty())
-        return {};
+        return std::string();
     // A drag from the first line's start to past the last line's end selects the whole text, as
     // a user copies it; unlike a triple click, it does not depend on how fast the clicks follow
     // one another.
@@ -253,7 +253,7 @@ std::string ReadMessageText(WindowId box)
             return read.output;
         std::this_thread::sleep_for(100ms);
     }
-    return {};
+    return std::nullopt;
 }
 
 ProgramSession::ProgramSession(const std::filesystem::path& executable, const std::string& caption,

@@ -68,8 +68,9 @@ bool WaitForEventsHandled(WindowId window);
 QColor PaletteButtonColour();
 
 // The text of a message box once it is drawn: a drag across its label selects the text, which
-// X11 hands to the PRIMARY selection. Empty when the label shows no text.
-std::string ReadMessageText(WindowId box);
+// X11 hands to the PRIMARY selection. Empty when the label shows no text at all; nullopt when
+// text shows but none could be read.
+std::optional<std::string> ReadMessageText(WindowId box);
 
 // A program under test, started with its output kept, and its main window once it appears.
 class ProgramSession {
