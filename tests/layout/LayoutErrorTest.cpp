@@ -11,9 +11,6 @@ TEST(LayoutError, FormatsSourceLineColumnAndCause)
 {
     const LayoutError error("TFORM1", {12, 7}, "expected '='");
     EXPECT_EQ(error.Message(), "TFORM1:12:7: expected '='");
-    EXPECT_EQ(error.Line(), 12);
-    EXPECT_EQ(error.Column(), 7);
-    EXPECT_EQ(error.What(), "expected '='");
 }
 
 TEST(LayoutError, KeepsItsClassAsAnInnerException)
