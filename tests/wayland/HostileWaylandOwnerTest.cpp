@@ -3,14 +3,13 @@
 // sending, and one that dies half-way each end in the message within the read's limits, and the
 // picture shown before stays. Weston serves only Qt's offer, so there Qt's reading meets them;
 // sway, mutter and KWin serve the program's own data device, whose reading meets them there.
-#include "ClipviewWindow.h"
 #include "PictureFiles.h"
 #include "ProgramOnCompositor.h"
-#include "ScreenSearch.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <tuple>
 
 namespace clipview::waylandtest {

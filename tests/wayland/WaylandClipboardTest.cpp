@@ -3,7 +3,6 @@
 // pictures" where the placement rule puts it, read through the program's own data device where
 // the compositor serves it and through Qt's where it does not, and a clipboard with no picture
 // brings up the message box.
-#include "ClipviewWindow.h"
 #include "PictureFiles.h"
 #include "PixelChecks.h"
 #include "ProgramOnCompositor.h"
