@@ -152,10 +152,12 @@ testing::AssertionResult ProgramOnCompositor::MessageComesAndGoes(const QImage& 
     if (!WaitForText([&] { return Log(); }, LogShowsBox))
         return testing::AssertionFailure() << "no toplevel titled clipview with the main window as its parent";
     // The box is on the screen: a changed region of its size, apart from the main window's title
-    // bar (greyed when it loses the focus) and the clicked button (hover and focus looks). The box
-    // may cover part of the other button, so that one counts.
+    // bar (greyed when it loses the focus), the clicked button (hover and focus looks) and the
+    // corner where the pointer is parked, whose cursor a compositor may redraw as the box comes
+    // and goes. The box may cover part of the other button, so that one counts.
     const std::vector<QRect> ignored{QRect(client_.left() - 10, client_.top() - 40, client_.width() + 20, 40),
-                                     kShowButton.translated(client_.topLeft())};
+                                     kShowButton.translated(client_.topLeft()),
+                                     QRect(before.width() - 32, before.height() - 32, 32, 32)};
     const QImage withBox = compositor_.WaitForShot([&](const QImage& s) {
         const QRect changed = ChangedBox(before, s, ignored);
         return changed.width() >= 150 && changed.height() >= 60;
