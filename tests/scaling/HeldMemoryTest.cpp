@@ -46,6 +46,11 @@ struct NoisePng {
 
 TEST(HeldMemory, IsTheCopyTheLargestSizeNeedsOrThePixelsAlone)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer's shadow of every byte touched, and its quarantine of freed ones, are
+    // resident too: they would hide what the picture itself holds.
+    GTEST_SKIP() << "resident memory is the sanitizer's as well";
+#endif
     const NoisePng halving({4096, 2048});
     const NoisePng odd({4095, 2048});
     enum Held { BytesAndCopy, PixelsAlone };
