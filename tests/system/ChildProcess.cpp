@@ -73,13 +73,16 @@ pid_t GroupOf(pid_t pid)
     return group;
 }
 
-// This process's own children, leftovers adopted as their subreaper among them.
+// This process's own children, leftovers adopted as their subreaper among them. Each thread
+// keeps the children it started, so every thread's list is read.
 std::vector<pid_t> OwnChildren()
 {
     std::vector<pid_t> children;
-    std::ifstream list("/proc/self/task/" + std::to_string(getpid()) + "/children");
-    for (pid_t child = 0; list >> child;)
-        children.push_back(child);
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream list(task.path() / "children");
+        for (pid_t child = 0; list >> child;)
+            children.push_back(child);
+    }
     return children;
 }
 
