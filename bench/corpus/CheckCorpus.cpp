@@ -6,10 +6,11 @@
 // Qt's reader. A PNG reduced as it decodes is checked against the halved copies of the whole, a
 // WebP scaled as it decodes against the block averages of Qt's.
 // Usage: clipview_bench_check CORPUS_FOLDER
-#include "ImageDecoder.h"
-#include "PicturePyramid.h"
+#include "Decode.h"
+#include "TestPixels.h"
+#include "Halving.h"
 #include "Pictures.h"
-#include "PixelRows.h"
+#include "RowKernels.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -92,9 +93,9 @@ std::string FirstDifference(const clipview::PixelBuffer& ours, const Reference& 
     for (int y = 0; y < ours.Height(); ++y)
         for (int x = 0; x < ours.Width(); ++x) {
             const std::uint32_t want = reference.pixels[std::size_t(y) * std::size_t(reference.width) + std::size_t(x)];
-            if (ours.Pixel(x, y) != want) {
+            if (PixelAt(ours, x, y) != want) {
                 char where[96];
-                std::snprintf(where, sizeof where, "at %d,%d: %08X instead of %08X", x, y, ours.Pixel(x, y), want);
+                std::snprintf(where, sizeof where, "at %d,%d: %08X instead of %08X", x, y, PixelAt(ours, x, y), want);
                 return where;
             }
         }
@@ -126,10 +127,10 @@ bool CheckReducedPng(const bench::Picture& picture, std::vector<std::uint8_t> by
     std::string difference = ours.level != level ? "decoded at another fraction" : "";
     for (int y = 0; difference.empty() && y < expected.Height(); ++y)
         for (int x = 0; difference.empty() && x < expected.Width(); ++x)
-            if (clipview::PremultipliedPixel(ours.pixels.Pixel(x, y)) != expected.Pixel(x, y)) {
+            if (clipview::PremultipliedPixel(PixelAt(ours.pixels, x, y)) != PixelAt(expected, x, y)) {
                 char where[96];
                 std::snprintf(where, sizeof where, "at %d,%d: %08X against the copy's %08X", x, y,
-                              ours.pixels.Pixel(x, y), expected.Pixel(x, y));
+                              PixelAt(ours.pixels, x, y), PixelAt(expected, x, y));
                 difference = where;
             }
     std::printf("  %-28s %s at 1/%d\n", picture.label.c_str(),
@@ -162,7 +163,7 @@ bool CompareWithBlockAverages(const bench::Picture& picture, std::vector<std::ui
                         sum += int(whole.pixels[std::size_t(y * side + dy) * std::size_t(whole.width)
                                                 + std::size_t(x * side + dx)] >> shift & 0xFF);
                 const int distance =
-                    std::abs(int(ours.pixels.Pixel(x, y) >> shift & 0xFF) - (sum + side * side / 2) / (side * side));
+                    std::abs(int(PixelAt(ours.pixels, x, y) >> shift & 0xFF) - (sum + side * side / 2) / (side * side));
                 furthest = std::max(furthest, distance);
                 total += distance;
             }

@@ -2,7 +2,7 @@
 // Reducing a full 8K frame as a live resize does: straight from the picture, and from the
 // full-HD screen's halved copy a PictureScaler keeps. Read the two side by side, as a ratio.
 #include "ColumnPass.h"
-#include "PicturePyramid.h"
+#include "Halving.h"
 #include "PictureScaler.h"
 
 #include <benchmark/benchmark.h>

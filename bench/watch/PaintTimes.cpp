@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "PaintTimes.h"
 
-#include "ImageDecoder.h"
+#include "Decode.h"
 #include "ImageView.h"
 #include "PictureCopy.h"
 #include "Pictures.h"

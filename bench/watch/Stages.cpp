@@ -2,7 +2,7 @@
 #include "Stages.h"
 
 #include "HugeBlock.h"
-#include "ImageDecoder.h"
+#include "Decode.h"
 #include "Measures.h"
 #include "Placement.h"
 #include "PictureScaler.h"

@@ -4,7 +4,7 @@
 // bytes then go the way a clipboard's do: decoded within a copy of themselves, as coarsely as a
 // one-pixel screen allows, which must accept and refuse alike and put every byte back.
 #include "Exception.h"
-#include "ImageDecoder.h"
+#include "Decode.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -6,9 +6,9 @@
 // clipboard's bytes get, reduced as far as the picture halves, must then equal the halved copy
 // made from the whole picture.
 #include "Exception.h"
-#include "ImageDecoder.h"
-#include "PicturePyramid.h"
-#include "PixelRows.h"
+#include "Decode.h"
+#include "Halving.h"
+#include "RowKernels.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -4,7 +4,7 @@
 
 #include "ClipboardSource.h"
 #include "Exception.h"
-#include "ImageDecoder.h"
+#include "Decode.h"
 #include "WindowSystem.h"
 
 #include <malloc.h>

@@ -3,7 +3,7 @@
 // SSE4.1 multiplies all four channels at once, which halves the pass where the processor has it.
 #include "ColumnPass.h"
 
-#include "PixelRows.h"
+#include "RowKernels.h"
 
 #include <smmintrin.h>
 

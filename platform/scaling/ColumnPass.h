@@ -4,7 +4,7 @@
 #pragma once
 
 #include "AxisWeights.h"
-#include "RowLanes.h"
+#include "Processor.h"
 
 #include <cstdint>
 

@@ -24,15 +24,16 @@ void PickColumns(const std::uint32_t* totals, const AxisWeights& columns, std::u
 
 } // namespace
 
-Resampler::Resampler(const PixelBuffer& source, SourceAlpha alpha, int width, int height)
-    : source_(source), alpha_(alpha), columns_(source.Width(), width), rows_(source.Height(), height)
+Resampler::Resampler(const PixelBuffer& source, int width, int height)
+    : source_(source), columns_(source.Width(), width), rows_(source.Height(), height)
 {
 }
 
 // The program has one thread, the user-interface thread; scaling runs on it like everything else.
 PixelBuffer Resampler::Run(PixelBuffer reuse) const
 {
-    PixelBuffer target = PixelBuffer::Reshaped(std::move(reuse), columns_.TargetSize(), rows_.TargetSize());
+    PixelBuffer target = PixelBuffer::Reshaped(std::move(reuse), columns_.TargetSize(), rows_.TargetSize(),
+                                                     PixelFormat::Argb32Premultiplied);
     ClearUpperVectorHalves(); // the window system's code may have left them set
     if (target.Width() == source_.Width() && target.Height() == source_.Height())
         CopyRows(target);
@@ -45,7 +46,7 @@ PixelBuffer Resampler::Run(PixelBuffer reuse) const
 void Resampler::CopyRows(PixelBuffer& target) const
 {
     RowReader reader(source_);
-    const SourceAlpha alpha = reader.Alpha(alpha_);
+    const SourceAlpha alpha = reader.Alpha();
     for (int y = 0; y < target.Height(); ++y) {
         const std::uint32_t* row = reader.Read(y, 0);
         if (alpha == SourceAlpha::Premultiplied)
@@ -78,7 +79,7 @@ void Resampler::RunRows(PixelBuffer& target, int begin, int end) const
 // with itself at weight zero.
 void Resampler::AddRows(RowReader& reader, int y, std::uint32_t* totals) const
 {
-    const SourceAlpha alpha = reader.Alpha(alpha_);
+    const SourceAlpha alpha = reader.Alpha();
     const std::int16_t* weights = rows_.Weights(y);
     const int count = rows_.Count(y);
     for (int k = 0; k < count; k += 2) {

@@ -5,15 +5,15 @@
 
 #include "AxisWeights.h"
 #include "PixelBuffer.h"
-#include "PixelRows.h"
-#include "RowReader.h"
+#include "RowKernels.h"
+#include "HeldRows.h"
 
 namespace clipview {
 
 class Resampler {
 public:
-    // Keeps a reference to source, which must outlive Run(). alpha tells how Argb32 sources stand.
-    Resampler(const PixelBuffer& source, SourceAlpha alpha, int width, int height);
+    // Keeps a reference to source, which must outlive Run().
+    Resampler(const PixelBuffer& source, int width, int height);
 
     // The premultiplied result, exactly width x height, in reuse's memory when it is large enough.
     PixelBuffer Run(PixelBuffer reuse = {}) const;
@@ -24,7 +24,6 @@ private:
     void AddRows(RowReader& reader, int y, std::uint32_t* totals) const;
 
     const PixelBuffer& source_;
-    SourceAlpha alpha_;
     AxisWeights columns_;
     AxisWeights rows_;
 };

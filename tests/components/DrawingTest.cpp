@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The picture area draws the picture where the placement rule puts it, crisp when enlarged,
 // averaged when reduced, with the form's face around it and through its transparent parts.
-#include "ImageDecoder.h"
+#include "Decode.h"
 #include "Placement.h"
 #include "TBitmap.h"
 #include "Unit1.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Tests of ScalePicture: crisp enlargement, exact area averages, alpha, sizes and failures.
-#include "PictureScaler.h"
+#include "ScalePicture.h"
 
 #include "Exception.h"
 #include "TestPictures.h"

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+// Picture memory: size limits checked first, large blocks mapped with huge pages.
+#include "PixelBuffer.h"
+
+#include "Exception.h"
+
+#include <span>
+#include <new>
+#include <string>
+#include <sys/mman.h>
+
+namespace clipview {
+
+void CheckPictureSize(std::int64_t width, std::int64_t height)
+{
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide
+        || width * height > kMaxPicturePixels)
+        throw EInvalidGraphic("a picture of " + std::to_string(width) + " x "
+                              + std::to_string(height) + " pixels is outside the size this program shows");
+}
+
+// Large pictures get their own mapping: the kernel hands out zeroed pages lazily, and huge pages
+// make the first touch of a 100 MB picture several times cheaper.
+PixelBuffer::PixelBuffer(int width, int height, PixelFormat format) : width_(width), height_(height), format_(format)
+{
+    CheckPictureSize(width, height);
+    const std::size_t bytes = ByteSize();
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        throw EOutOfMemory("not enough memory for a picture of " + std::to_string(width) + " x "
+                              + std::to_string(height) + " pixels");
+    madvise(memory, bytes, MADV_HUGEPAGE);
+    memory_ = std::unique_ptr<std::uint8_t[], Release>(static_cast<std::uint8_t*>(memory), Release{bytes});
+}
+
+PixelBuffer PixelBuffer::Reshaped(PixelBuffer old, int width, int height, PixelFormat format)
+{
+    CheckPictureSize(width, height);
+    if (old.Capacity() < std::size_t(width) * std::size_t(height) * 4)
+        return PixelBuffer(width, height, format);
+    old.width_ = width;
+    old.height_ = height;
+    old.format_ = format;
+    return old;
+}
+
+std::size_t PixelBuffer::Stride() const
+{
+    switch (format_) {
+    case PixelFormat::Rgb24: return 1 + std::size_t(width_) * 3;
+    case PixelFormat::Rgba32: return 1 + std::size_t(width_) * 4;
+    case PixelFormat::Argb32:
+    case PixelFormat::Argb32Premultiplied: break;
+    }
+    return std::size_t(width_) * 4;
+}
+
+void PixelBuffer::Unpremultiply()
+{
+    if (format_ != PixelFormat::Argb32Premultiplied)
+        return;
+    for (int y = 0; y < height_; ++y)
+        for (std::uint32_t& pixel : std::span(Row(y), std::size_t(width_))) {
+            const std::uint32_t alpha = pixel >> 24;
+            if (alpha == 0xFF || alpha == 0)
+                continue;
+            auto straight = [alpha](std::uint32_t channel) { return (channel * 255 + alpha / 2) / alpha; };
+            pixel = alpha << 24 | straight(pixel >> 16 & 0xFF) << 16 | straight(pixel >> 8 & 0xFF) << 8
+                    | straight(pixel & 0xFF);
+        }
+    format_ = PixelFormat::Argb32;
+}
+
+void PixelBuffer::Release::operator()(std::uint8_t* memory) const
+{
+    munmap(memory, bytes);
+}
+
+} // namespace clipview

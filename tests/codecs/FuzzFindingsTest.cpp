@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// Inputs the fuzzers (fuzz/) found a fault with, kept so the fault stays fixed.
+#include "Exception.h"
+#include "Decode.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct Finding {
+    const char* description;
+    const char* type;
+    std::vector<std::uint8_t> bytes;
+    // What the refusal must name: the check that stops the input before the fault.
+    const char* cause;
+};
+
+// fuzz_decode_png: a 232x232 picture whose tEXt chunk, 0x21 bytes in, states 0x49000024 bytes
+// in 95 bytes of data. libpng took and cleared 1.2 GB for it before noticing the data ended.
+const std::vector<std::uint8_t> kHugeTextChunkPng = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0xE8, 0x00, 0x00, 0x00, 0xE8, 0x08, 0x00, 0x00, 0x00, 0x00, 0xC0, 0xC2, 0xF7,
+    0xA4, 0x49, 0x00, 0x00, 0x24, 0x74, 0x45, 0x58, 0x74, 0x53, 0x6F, 0x66, 0x74, 0x77, 0x61, 0x72,
+    0x65, 0x00, 0x51, 0x52, 0x2D, 0x50, 0x4E, 0x47, 0x20, 0x68, 0x74, 0x74, 0x70, 0x3A, 0x2F, 0x2F,
+    0x71, 0x72, 0x2E, 0x73, 0x77, 0x74, 0x63, 0x68, 0x2E, 0x63, 0x6F, 0x6D, 0x2F, 0x67, 0x8F, 0x7D,
+    0xBD, 0x00, 0x00, 0x04, 0xA0, 0x49, 0x44, 0x41, 0x54, 0x8E, 0x7A, 0x74, 0x5C, 0x1D, 0xBB};
+
+TEST(FuzzFindingsTest, RefusedBeforeTheFault)
+{
+    const Finding findings[] = {
+        {"a tEXt chunk stating 1.2 GB", "image/png", kHugeTextChunkPng, "chunk at byte 33 runs past the end"},
+    };
+    for (const Finding& finding : findings) {
+        try {
+            clipview::DecodeImage(finding.type, finding.bytes);
+            ADD_FAILURE() << finding.description << ": decoded";
+        } catch (const EInvalidGraphic& error) {
+            EXPECT_NE(error.Message().find(finding.cause), std::string::npos)
+                << finding.description << ": " << error.Message();
+        }
+    }
+}
+
+} // namespace
