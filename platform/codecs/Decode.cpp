@@ -1,19 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Picks the decoder for a MIME type and applies the rules every decoded picture follows.
+// Finds the decoder for a MIME type in the table and applies the rules every decoded picture
+// follows.
 #include "Decode.h"
 
-#include "BmpDecoder.h"
+#include "CodecTable.h"
 #include "Exception.h"
-#include "JpegDecoder.h"
-#include "PngDecoder.h"
-#include "QtImageDecoder.h"
 #include "VectorState.h"
-#include "WebpDecoder.h"
 
 #include <algorithm>
 #include <bit>
 #include <cctype>
-#include <type_traits>
 
 namespace clipview {
 
@@ -25,27 +21,12 @@ bool SameType(std::string_view a, std::string_view b)
     return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-// Byte is const where the bytes must stay as given; PNG data may otherwise be joined in place.
-template <typename Byte>
-ReducedPicture DecodeByType(std::string_view mimeType, std::span<Byte> bytes, int coverWidth, int coverHeight)
+// The table's row for the type; none when the program reads no such type.
+const Codec* CodecFor(std::string_view mimeType)
 {
-    if (SameType(mimeType, "image/png")) {
-        if constexpr (std::is_const_v<Byte>)
-            return {DecodePng(bytes)};
-        else
-            return DecodePng(bytes, coverWidth, coverHeight);
-    }
-    if (SameType(mimeType, "image/bmp") || SameType(mimeType, "image/x-bmp")
-        || SameType(mimeType, "image/x-ms-bmp"))
-        return {DecodeBmp(bytes)};
-    if (SameType(mimeType, "image/jpeg"))
-        return DecodeJpeg(bytes, coverWidth, coverHeight);
-    if (SameType(mimeType, "image/webp"))
-        return DecodeWebp(bytes, coverWidth, coverHeight);
-    for (const char* format : {"tiff", "gif"})
-        if (SameType(mimeType, std::string("image/") + format))
-            return {DecodeWithQt(format, bytes)};
-    throw EInvalidGraphic("the type is not a picture type this program reads");
+    const std::span<const Codec> codecs = Codecs();
+    const auto row = std::ranges::find_if(codecs, [mimeType](const Codec& codec) { return SameType(codec.mimeType, mimeType); });
+    return row == codecs.end() ? nullptr : &*row;
 }
 
 // Calls visit with every pixel's alpha byte: the high byte of a native 0xAARRGGBB word and the
@@ -77,14 +58,29 @@ void MakeOpaqueIfAlphaIsZero(PixelBuffer& pixels)
         });
 }
 
-template <typename Byte>
-ReducedPicture Decode(std::string_view mimeType, std::span<Byte> bytes, int coverWidth, int coverHeight)
+} // namespace
+
+const std::vector<std::string>& ClipboardImageTypes()
+{
+    static const std::vector<std::string> types = [] {
+        std::vector<std::string> names;
+        for (const Codec& codec : Codecs())
+            names.emplace_back(codec.mimeType);
+        return names;
+    }();
+    return types;
+}
+
+ReducedPicture DecodeImage(std::string_view mimeType, std::span<std::uint8_t> bytes, int coverWidth, int coverHeight)
 {
     try {
         if (bytes.empty())
             throw EInvalidGraphic("the data is empty");
         ClearUpperVectorHalves(); // the window system's code may have left them set
-        ReducedPicture picture = DecodeByType(mimeType, bytes, coverWidth, coverHeight);
+        const Codec* codec = CodecFor(mimeType);
+        if (codec == nullptr)
+            throw EInvalidGraphic("the type is not a picture type this program reads");
+        ReducedPicture picture = codec->decode(bytes, coverWidth, coverHeight);
         // A reduced picture had its alpha judged whole as it was decoded; its averages may round
         // a faint alpha down to zero.
         if (picture.level == 0)
@@ -93,32 +89,6 @@ ReducedPicture Decode(std::string_view mimeType, std::span<Byte> bytes, int cove
     } catch (const EInvalidGraphic& cause) {
         throw EInvalidGraphic("Cannot decode the " + std::string(mimeType) + " data: " + cause.Message(), cause);
     }
-}
-
-} // namespace
-
-const std::vector<std::string>& ClipboardImageTypes()
-{
-    static const std::vector<std::string> types = {"image/png",  "image/bmp",  "image/x-bmp",
-                                                   "image/x-MS-bmp", "image/tiff", "image/jpeg",
-                                                   "image/gif",  "image/webp"};
-    return types;
-}
-
-PixelBuffer DecodeImage(std::string_view mimeType, std::span<const std::uint8_t> bytes)
-{
-    return Decode(mimeType, bytes, 0, 0).pixels;
-}
-
-PixelBuffer DecodeImage(std::string_view mimeType, std::span<std::uint8_t> bytes)
-{
-    return Decode(mimeType, bytes, 0, 0).pixels;
-}
-
-ReducedPicture DecodeImageCovering(std::string_view mimeType, std::span<std::uint8_t> bytes, int coverWidth,
-                                   int coverHeight)
-{
-    return Decode(mimeType, bytes, coverWidth, coverHeight);
 }
 
 } // namespace clipview

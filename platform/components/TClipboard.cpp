@@ -54,8 +54,8 @@ THandle TClipboard::ReadBitmap()
             // works within the bytes and puts them back: they stay as the picture's own copy, a
             // fraction of its pixels' size, to decode it again when a view needs more.
             const clipview::qt::ScreenSize screen = clipview::qt::LargestScreen();
-            clipview::ReducedPicture pixels = clipview::DecodeImageCovering(type, std::span<std::uint8_t>(*data),
-                                                                            screen.width, screen.height);
+            clipview::ReducedPicture pixels = clipview::DecodeImage(type, std::span<std::uint8_t>(*data),
+                                                                    screen.width, screen.height);
             bitmaps_.emplace(++lastHandle_, clipview::PictureCopy(std::move(pixels), type, std::move(*data)));
             return lastHandle_;
         } catch (const EInvalidGraphic&) {

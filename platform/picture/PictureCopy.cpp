@@ -23,7 +23,7 @@ PictureCopy::PictureCopy(ReducedPicture decoded, std::string mimeType, transfer:
 const PixelBuffer& PictureCopy::Pixels(int coarsest)
 {
     if ((pixels_.Empty() || level_ > coarsest) && !encoded_.empty()) {
-        ReducedPicture decoded = DecodeImageCovering(mimeType_, std::span<std::uint8_t>(encoded_.data(), encoded_.size()),
+        ReducedPicture decoded = DecodeImage(mimeType_, std::span<std::uint8_t>(encoded_.data(), encoded_.size()),
                                                      width_ >> coarsest, height_ >> coarsest);
         pixels_ = std::move(decoded.pixels);
         level_ = decoded.level;

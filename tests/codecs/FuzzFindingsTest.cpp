@@ -2,6 +2,7 @@
 // Inputs the fuzzers (fuzz/) found a fault with, kept so the fault stays fixed.
 #include "Exception.h"
 #include "Decode.h"
+#include "DecodeWhole.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -33,7 +34,7 @@ TEST(FuzzFindingsTest, RefusedBeforeTheFault)
     };
     for (const Finding& finding : findings) {
         try {
-            clipview::DecodeImage(finding.type, finding.bytes);
+            DecodeWhole(finding.type, finding.bytes);
             ADD_FAILURE() << finding.description << ": decoded";
         } catch (const EInvalidGraphic& error) {
             EXPECT_NE(error.Message().find(finding.cause), std::string::npos)

@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "GifWriter.h"
 #include "Decode.h"
+#include "DecodeWhole.h"
 #include "TestPixels.h"
 #include "JpegWriter.h"
 #include "PngChunks.h"
@@ -108,7 +109,7 @@ class BombTest : public testing::TestWithParam<Bomb> {};
 
 TEST_P(BombTest, IsRefusedWithoutTakingItsMemory)
 {
-    const Bytes bytes = GetParam().build();
+    Bytes bytes = GetParam().build();
     const long before = PeakKilobytes();
     EXPECT_THROW(clipview::DecodeImage(GetParam().type, bytes), EInvalidGraphic);
     EXPECT_LT(PeakKilobytes() - before, kMostGrowthKilobytes);
@@ -143,9 +144,9 @@ Bytes CompressedTextBomb()
 
 TEST(LimitsTest, CompressedTextBombIsDroppedAndThePictureKept)
 {
-    const Bytes bytes = CompressedTextBomb();
+    Bytes bytes = CompressedTextBomb();
     const long before = PeakKilobytes();
-    const clipview::PixelBuffer pixels = clipview::DecodeImage("image/png", bytes);
+    const clipview::PixelBuffer pixels = clipview::DecodeImage("image/png", bytes).pixels;
     EXPECT_LT(PeakKilobytes() - before, kMostGrowthKilobytes);
     EXPECT_EQ(PixelAt(pixels, 0, 0), 0xFF808080u);
 }
@@ -155,9 +156,9 @@ TEST(LimitsTest, CompressedTextBombIsDroppedAndThePictureKept)
 TEST(LimitsTest, APictureReadThroughQtExistsAtMostTwice)
 {
     constexpr long kPictureKilobytes = 4096L * 4096 * 4 / 1024;
-    const Bytes gif = GifOnScreen(4096, 4096);
+    Bytes gif = GifOnScreen(4096, 4096);
     const long before = PeakKilobytes();
-    const clipview::PixelBuffer pixels = clipview::DecodeImage("image/gif", gif);
+    const clipview::PixelBuffer pixels = clipview::DecodeImage("image/gif", gif).pixels;
     EXPECT_LT(PeakKilobytes() - before, kPictureKilobytes * 5 / 2);
     ASSERT_EQ(pixels.Width(), 4096);
     ASSERT_EQ(pixels.Height(), 4096);
@@ -181,7 +182,7 @@ TEST(LimitsTest, LargestPhotoSizesDecode)
         {"image/jpeg", WriteJpeg({.width = kWidth, .height = kHeight, .progressive = true, .fillRow = fillRow})},
     };
     for (const auto& [type, bytes] : pictures) {
-        const clipview::PixelBuffer pixels = clipview::DecodeImage(type, bytes);
+        const clipview::PixelBuffer pixels = DecodeWhole(type, bytes);
         ASSERT_EQ(pixels.Width(), kWidth) << type;
         ASSERT_EQ(pixels.Height(), kHeight) << type;
         for (auto [x, y] : {std::pair{0, 0}, {7999, 0}, {4000, 3000}, {7999, 5999}}) {

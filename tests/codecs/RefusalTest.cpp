@@ -3,6 +3,7 @@
 #include "BmpWriter.h"
 #include "Exception.h"
 #include "Decode.h"
+#include "DecodeWhole.h"
 #include "JpegWriter.h"
 #include "PngChunks.h"
 #include "PngWriter.h"
@@ -177,7 +178,7 @@ TEST(RefusalTest, RefusesDataThatIsNoCompleteValidPicture)
     for (const Refusal& refusal : Refusals()) {
         const std::string what = refusal.type + ", " + refusal.description;
         try {
-            clipview::DecodeImage(refusal.type, refusal.bytes);
+            DecodeWhole(refusal.type, refusal.bytes);
             ADD_FAILURE() << what << ": decoded";
         } catch (const EInvalidGraphic& error) {
             EXPECT_NE(error.Message().find(refusal.type), std::string::npos) << what << ": " << error.Message();

@@ -40,7 +40,7 @@ TEST(VectorState, NoUpperHalvesInUseAfterADecode)
             row[x] = std::uint8_t(x * 7 + y * 13);
     });
     for (const int cover : {0, 16}) {
-        const ReducedPicture decoded = DecodeImageCovering("image/png", std::span(png), cover, cover);
+        const ReducedPicture decoded = DecodeImage("image/png", png, cover, cover);
         EXPECT_FALSE(*UpperHalvesInUse()) << "covering " << cover << " (level " << decoded.level << ")";
     }
 }

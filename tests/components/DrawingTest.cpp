@@ -192,7 +192,7 @@ TEST_F(Drawing, PictureKeptAsItsBytesDecodesAgainWhenTheWindowOutgrowsTheScreens
     for (const auto& c : cases) {
         std::vector<std::uint8_t> bytes = QuadrantFile(size, c.format);
         auto bitmap = std::make_unique<TBitmap>(clipview::PictureCopy(
-            clipview::DecodeImageCovering(c.mimeType, std::span(bytes), screens.width(), screens.height()), c.mimeType,
+            clipview::DecodeImage(c.mimeType, std::span(bytes), screens.width(), screens.height()), c.mimeType,
             clipview::transfer::Bytes::CopyOf(bytes)));
         Resize(700, 497);
         form_->Image1->Picture().SetGraphic(std::move(bitmap));

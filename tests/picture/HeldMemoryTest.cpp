@@ -73,8 +73,8 @@ TEST(HeldMemory, IsTheCopyTheLargestSizeNeedsOrThePixelsAlone)
 
         const std::int64_t before = ResidentBytes();
         transfer::Bytes bytes = transfer::Bytes::CopyOf(test.source.png);
-        ReducedPicture decoded = DecodeImageCovering("image/png", std::span(bytes.data(), bytes.size()),
-                                                     test.decodedFor.width, test.decodedFor.height);
+        ReducedPicture decoded = DecodeImage("image/png", std::span(bytes.data(), bytes.size()),
+                                             test.decodedFor.width, test.decodedFor.height);
         PictureCopy picture(std::move(decoded), "image/png", std::move(bytes));
         PictureScaler scaler(picture, test.largest.width, test.largest.height);
         // Every size up to the largest, as a live resize asks for them, reads only what is held.

@@ -103,10 +103,11 @@ TEST(PictureScaler, OneCopyServesEverySizeUpToTheLargest)
     const auto decodedCovering = [&](Size cover) {
         transfer::Bytes bytes = transfer::Bytes::CopyOf(png);
         ReducedPicture decoded =
-            DecodeImageCovering("image/png", std::span(bytes.data(), bytes.size()), cover.width, cover.height);
+            DecodeImage("image/png", std::span(bytes.data(), bytes.size()), cover.width, cover.height);
         return PictureCopy(std::move(decoded), "image/png", std::move(bytes));
     };
-    PictureCopy reference(DecodeImage("image/png", png));
+    std::vector<std::uint8_t> wholeBytes = png;
+    PictureCopy reference(DecodeImage("image/png", wholeBytes).pixels);
     PictureScaler referenceScaler(reference, 16, 12);
     for (const Size decodedFor : {Size{0, 0}, Size{16, 12}}) {
         PictureCopy picture = decodedCovering(decodedFor);
@@ -133,7 +134,8 @@ TEST(PictureScaler, PictureNoCopyServesIsDrawnFromItsOwnPixels)
 {
     for (const Size source : {Size{64, 48}, Size{63, 48}}) {
         const std::vector<std::uint8_t> png = EncodePng(MakeRandomPicture(source.width, source.height, 13));
-        PictureCopy picture({DecodeImage("image/png", png)}, "image/png", transfer::Bytes::CopyOf(png));
+        std::vector<std::uint8_t> bytes = png;
+        PictureCopy picture(DecodeImage("image/png", bytes), "image/png", transfer::Bytes::CopyOf(png));
         const Size largest = source.width % 2 ? Size{16, 12} : Size{40, 30};
         PictureScaler scaler(picture, largest.width, largest.height);
         for (const Size target : {Size{40, 30}, Size{5, 3}})

@@ -6,6 +6,7 @@
 #include "Exception.h"
 
 #include <bit>
+#include <utility>
 #include <string>
 
 namespace clipview {
@@ -67,7 +68,7 @@ void ReadMaskedRow(const BmpLayout& layout, const std::uint8_t* source, std::uin
 
 } // namespace
 
-PixelBuffer DecodeBmp(std::span<const std::uint8_t> bytes)
+ReducedPicture DecodeBmp(std::span<std::uint8_t> bytes, int /*coverWidth*/, int /*coverHeight*/)
 {
     const BmpLayout layout = ReadBmpLayout(bytes);
     PixelBuffer pixels(layout.width, layout.height);
@@ -79,7 +80,7 @@ PixelBuffer DecodeBmp(std::span<const std::uint8_t> bytes)
         else
             ReadMaskedRow(layout, source, target);
     }
-    return pixels;
+    return {std::move(pixels)};
 }
 
 } // namespace clipview

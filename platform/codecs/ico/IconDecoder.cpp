@@ -49,6 +49,14 @@ PixelBuffer DecodeBitmapImage(std::span<const std::uint8_t> image)
     return pixels;
 }
 
+// The PNG decoder works within the bytes it is given; an icon's images are tiny, so each gets a
+// copy of its own rather than the caller's bytes being changed, even for a moment.
+PixelBuffer DecodePngImage(std::span<const std::uint8_t> image)
+{
+    std::vector<std::uint8_t> bytes(image.begin(), image.end());
+    return DecodePng(bytes, 0, 0).pixels;
+}
+
 } // namespace
 
 std::vector<PixelBuffer> DecodeIcon(std::span<const std::uint8_t> bytes)
@@ -67,7 +75,7 @@ std::vector<PixelBuffer> DecodeIcon(std::span<const std::uint8_t> bytes)
             throw EInvalidGraphic("icon image " + std::to_string(i) + " lies outside the data");
         const std::span<const std::uint8_t> image = bytes.subspan(offset, size);
         const bool png = image.size() >= sizeof kPngSignature && std::memcmp(image.data(), kPngSignature, sizeof kPngSignature) == 0;
-        images.push_back(png ? DecodePng(image) : DecodeBitmapImage(image));
+        images.push_back(png ? DecodePngImage(image) : DecodeBitmapImage(image));
     }
     return images;
 }

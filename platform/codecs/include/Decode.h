@@ -21,15 +21,13 @@ const std::vector<std::string>& ClipboardImageTypes();
 // 0xAARRGGBB. A picture whose alpha is zero everywhere is made opaque (some programs put such
 // pictures on the clipboard). Throws EInvalidGraphic naming the type and the cause when the bytes
 // are no complete, valid image or are over the size limits.
-PixelBuffer DecodeImage(std::string_view mimeType, std::span<const std::uint8_t> bytes);
-// The same, using the bytes' own memory as working space and putting them back as given: image
-// data a PNG encoder split into chunks is joined where it lies instead of in a copy.
-PixelBuffer DecodeImage(std::string_view mimeType, std::span<std::uint8_t> bytes);
-// The same, decoded no finer than covering coverWidth x coverHeight needs where the type can stop
-// at a fraction of its size: a JPEG at a half, a quarter or an eighth of each side, an 8-bit RGB
-// or RGBA PNG and an opaque still WebP at any of their halvings. Other types, and any picture when
-// no size is given, decode whole (level 0).
-ReducedPicture DecodeImageCovering(std::string_view mimeType, std::span<std::uint8_t> bytes, int coverWidth,
-                                   int coverHeight);
+// The bytes serve as working space and are put back as given: image data a PNG encoder split into
+// chunks is joined where it lies instead of in a copy.
+// With a size, the picture comes no finer than covering coverWidth x coverHeight needs where the
+// type can stop at a fraction of its size: a JPEG at a half, a quarter or an eighth of each side,
+// an 8-bit RGB or RGBA PNG and an opaque still WebP at any of their halvings. Other types, and any
+// picture when no size is given, decode whole (level 0).
+ReducedPicture DecodeImage(std::string_view mimeType, std::span<std::uint8_t> bytes, int coverWidth = 0,
+                           int coverHeight = 0);
 
 } // namespace clipview

@@ -156,12 +156,7 @@ int JpegDctLevel(int width, int height, int coverWidth, int coverHeight)
     return std::min(kMaxDctLevel, CoveringLevel(width, height, coverWidth, coverHeight));
 }
 
-PixelBuffer DecodeJpeg(std::span<const std::uint8_t> bytes)
-{
-    return DecodeJpeg(bytes, 0, 0).pixels;
-}
-
-ReducedPicture DecodeJpeg(std::span<const std::uint8_t> bytes, int coverWidth, int coverHeight)
+ReducedPicture DecodeJpeg(std::span<std::uint8_t> bytes, int coverWidth, int coverHeight)
 {
     JpegSession session;
     if (!ReadJpegHeader(session, bytes))

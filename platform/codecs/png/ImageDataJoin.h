@@ -7,28 +7,10 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
 namespace clipview {
-
-// Copies the chunks' data into memory of its own; a single chunk is read where it lies.
-class CopiedImageData {
-public:
-    explicit CopiedImageData(const PngLayout& layout);
-    ~CopiedImageData();
-    CopiedImageData(const CopiedImageData&) = delete;
-    CopiedImageData& operator=(const CopiedImageData&) = delete;
-
-    // Nothing when there was no memory for the copy.
-    std::optional<std::span<const std::uint8_t>> Stream() const { return stream_; }
-
-private:
-    std::uint8_t* block_ = nullptr;
-    std::size_t blockSize_ = 0;
-    std::optional<std::span<const std::uint8_t>> stream_;
-};
 
 // Moves each chunk's data down over the chunk boundaries before it, within the PNG's own bytes,
 // which saves a copy as large as the data: 70 MB for a big photo. Puts every byte back when

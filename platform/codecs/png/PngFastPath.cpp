@@ -68,21 +68,6 @@ std::optional<PngLayout> CheckedLayout(std::span<const std::uint8_t> bytes)
 
 } // namespace
 
-std::optional<PixelBuffer> DecodePngFast(std::span<const std::uint8_t> bytes)
-{
-    const std::optional<PngLayout> layout = CheckedLayout(bytes);
-    if (!layout)
-        return std::nullopt;
-    const CopiedImageData joined(*layout);
-    return joined.Stream() ? DecodeStream(*layout, *joined.Stream()) : std::nullopt;
-}
-
-std::optional<PixelBuffer> DecodePngFast(std::span<std::uint8_t> bytes)
-{
-    std::optional<ReducedPicture> picture = DecodePngFast(bytes, 0, 0);
-    return picture ? std::optional<PixelBuffer>(std::move(picture->pixels)) : std::nullopt;
-}
-
 std::optional<ReducedPicture> DecodePngFast(std::span<std::uint8_t> bytes, int coverWidth, int coverHeight)
 {
     const std::optional<PngLayout> layout = CheckedLayout(bytes);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "PictureLevels.h"
-#include "PixelBuffer.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,14 +13,10 @@ namespace clipview {
 
 // The picture, exactly as libpng decodes it, when the data is of a kind read here and wholly
 // intact; nothing otherwise, so that libpng judges and names the fault. Throws EInvalidGraphic,
-// as libpng's path does, for an intact picture over the size limits.
-std::optional<PixelBuffer> DecodePngFast(std::span<const std::uint8_t> bytes);
-
-// The same, joining image data split over chunks within bytes themselves rather than in a copy,
-// and putting the bytes back as given before it returns.
-std::optional<PixelBuffer> DecodePngFast(std::span<std::uint8_t> bytes);
-// The same, no finer than covering coverWidth x coverHeight needs: a picture that halves to that
-// size is reduced row by row as it decodes, and never held whole.
+// as libpng's path does, for an intact picture over the size limits. No finer than covering
+// coverWidth x coverHeight needs: a picture that halves to that size is reduced row by row as it
+// decodes, and never held whole. Image data split over chunks is joined within bytes themselves
+// rather than in a copy, and the bytes are put back as given before it returns.
 std::optional<ReducedPicture> DecodePngFast(std::span<std::uint8_t> bytes, int coverWidth, int coverHeight);
 
 } // namespace clipview

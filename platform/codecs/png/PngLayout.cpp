@@ -3,7 +3,6 @@
 #include "PngLayout.h"
 
 #include "PixelBuffer.h"
-#include "PngDecoder.h"
 
 #include <algorithm>
 #include <cstring>

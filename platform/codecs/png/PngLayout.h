@@ -16,6 +16,10 @@ inline constexpr std::size_t kPngSignatureBytes = 8;
 inline constexpr std::size_t kPngChunkHeadBytes = 8;
 inline constexpr std::size_t kPngChunkFrameBytes = kPngChunkHeadBytes + 4;
 
+// Ancillary chunks (ICC profiles, compressed text) are small in real pictures; the cap keeps a
+// hostile chunk length or a zTXt bomb from asking for gigabytes.
+inline constexpr std::size_t kMaxPngChunkBytes = 8 * 1024 * 1024;
+
 struct PngLayout {
     int width = 0;
     int height = 0;

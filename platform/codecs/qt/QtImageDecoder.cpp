@@ -3,7 +3,6 @@
 #include "QtImageDecoder.h"
 
 #include "Exception.h"
-#include "GifCheck.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -49,12 +48,9 @@ PixelBuffer CopyPixels(const QImage& image)
 
 PixelBuffer DecodeWithQt(const char* format, std::span<const std::uint8_t> bytes)
 {
-    // Qt's GIF reader draws what a cut stream lacks in black instead of failing, and its size
-    // report gives the first frame's sides where the screen's are large; the check refuses what
-    // either would make too large.
+    // Qt's GIF reader reports the first frame's sides where the screen's are larger; the GIF
+    // check before it has already held the screen to the limits.
     const bool gif = std::strcmp(format, "gif") == 0;
-    if (gif)
-        CheckGifStructure(bytes);
     const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     QBuffer device;
     device.setData(data);
@@ -75,6 +71,11 @@ PixelBuffer DecodeWithQt(const char* format, std::span<const std::uint8_t> bytes
     if (!gif && image.size() != size)
         throw EInvalidGraphic("the " + std::string(format) + " reader produced a picture of another size");
     return CopyPixels(image);
+}
+
+ReducedPicture DecodeTiff(std::span<std::uint8_t> bytes, int /*coverWidth*/, int /*coverHeight*/)
+{
+    return {DecodeWithQt("tiff", bytes)};
 }
 
 } // namespace clipview

@@ -19,12 +19,7 @@ int WebpScaledLevel(bool hasAlpha, int width, int height, int coverWidth, int co
     return hasAlpha ? 0 : CoveringLevel(width, height, coverWidth, coverHeight);
 }
 
-PixelBuffer DecodeWebp(std::span<const std::uint8_t> bytes)
-{
-    return DecodeWebp(bytes, 0, 0).pixels;
-}
-
-ReducedPicture DecodeWebp(std::span<const std::uint8_t> bytes, int coverWidth, int coverHeight)
+ReducedPicture DecodeWebp(std::span<std::uint8_t> bytes, int coverWidth, int coverHeight)
 {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config))

@@ -2,6 +2,7 @@
 // Valid BMPs of every supported depth, header and row order decode to the exact pixels.
 #include "BmpWriter.h"
 #include "Decode.h"
+#include "DecodeWhole.h"
 #include "TestPixels.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +92,7 @@ const BmpCase kBmpCases[] = {
 TEST(BmpDecodeTest, DecodesEveryDepthAndHeaderToExactPixels)
 {
     for (const BmpCase& test : kBmpCases) {
-        const clipview::PixelBuffer pixels = clipview::DecodeImage("image/bmp", WriteBmp(test.fixture));
+        const clipview::PixelBuffer pixels = DecodeWhole("image/bmp", WriteBmp(test.fixture));
         const int width = test.fixture.width;
         ASSERT_EQ(pixels.Width(), width) << test.description;
         ASSERT_EQ(pixels.Height(), std::abs(test.fixture.height)) << test.description;

@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "GifWriter.h"
 #include "Decode.h"
+#include "DecodeWhole.h"
 #include "TestPixels.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ Bytes Set(Bytes bytes, std::size_t at, std::uint8_t value)
 
 TEST(GifCheckTest, CompressedGifDecodesToItsPalette)
 {
-    const clipview::PixelBuffer pixels = clipview::DecodeImage("image/gif", kCompressedGif);
+    const clipview::PixelBuffer pixels = DecodeWhole("image/gif", kCompressedGif);
     ASSERT_EQ(pixels.Width(), 16);
     ASSERT_EQ(pixels.Height(), 8);
     for (int y = 0; y < 8; ++y)
@@ -73,10 +74,10 @@ TEST(GifCheckTest, ExtensionsAndPaddingAfterTheEndCodeAreAccepted)
     const Bytes comment = {0x21, 0xFE, 2, 'h', 'i', 1, '!', 0};
     const Bytes withExtensions = Insert(Insert(kCompressedGif, kImageDescriptorAt, graphicControl),
                                         kImageDescriptorAt, comment);
-    EXPECT_EQ(clipview::DecodeImage("image/gif", withExtensions).Width(), 16);
+    EXPECT_EQ(DecodeWhole("image/gif", withExtensions).Width(), 16);
     // A second sub-block after the end code, as some writers leave.
     const Bytes padded = Insert(kCompressedGif, kCompressedGif.size() - 2, {2, 0, 0});
-    EXPECT_EQ(clipview::DecodeImage("image/gif", padded).Width(), 16);
+    EXPECT_EQ(DecodeWhole("image/gif", padded).Width(), 16);
 }
 
 // A screen side of zero is the frame's far edge, so a screen of 0 x 0 shows the frame whole.
@@ -85,7 +86,7 @@ TEST(GifCheckTest, ZeroScreenShowsTheFrame)
     Bytes gif = kCompressedGif;
     std::fill(gif.begin() + 6, gif.begin() + 10, 0);
     const Bytes& zeroScreen = gif;
-    const clipview::PixelBuffer pixels = clipview::DecodeImage("image/gif", zeroScreen);
+    const clipview::PixelBuffer pixels = DecodeWhole("image/gif", zeroScreen);
     EXPECT_EQ(pixels.Width(), 16);
     EXPECT_EQ(pixels.Height(), 8);
 }
@@ -125,7 +126,7 @@ TEST(GifCheckTest, IncompleteOrDamagedGifIsRefused)
     };
     for (const GifRefusal& test : cases) {
         try {
-            clipview::DecodeImage("image/gif", test.bytes);
+            DecodeWhole("image/gif", test.bytes);
             ADD_FAILURE() << test.description << ": decoded";
         } catch (const EInvalidGraphic& error) {
             EXPECT_NE(error.Message().find(test.cause), std::string::npos)

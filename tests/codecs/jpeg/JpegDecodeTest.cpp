@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Valid JPEGs of each colour space decode to their colours within the loss of compression.
 #include "Decode.h"
+#include "DecodeWhole.h"
 #include "JpegWriter.h"
 #include "TestPixels.h"
 
@@ -48,7 +49,7 @@ TEST(JpegDecodeTest, DecodesEachColourSpaceToItsColours)
                 for (int i = 0; i < components; ++i)
                     row[x * components + i] = (x < 8 ? test.left : test.right)[std::size_t(i)];
         };
-        const clipview::PixelBuffer pixels = clipview::DecodeImage("image/jpeg", WriteJpeg(fixture));
+        const clipview::PixelBuffer pixels = DecodeWhole("image/jpeg", WriteJpeg(fixture));
         ASSERT_EQ(pixels.Width(), 16) << test.description;
         ASSERT_EQ(pixels.Height(), 8) << test.description;
         for (int y = 0; y < 8; ++y)
@@ -95,7 +96,7 @@ TEST(JpegDecodeTest, DecodesNoFinerThanTheSizeToCover)
             };
             std::vector<std::uint8_t> jpeg = WriteJpeg(fixture);
             const clipview::ReducedPicture picture =
-                clipview::DecodeImageCovering("image/jpeg", std::span(jpeg), c.coverWidth, c.coverHeight);
+                clipview::DecodeImage("image/jpeg", jpeg, c.coverWidth, c.coverHeight);
             EXPECT_EQ(picture.level, c.level) << name;
             ASSERT_EQ(picture.pixels.Width(), c.width >> picture.level) << name;
             ASSERT_EQ(picture.pixels.Height(), c.height >> picture.level) << name;

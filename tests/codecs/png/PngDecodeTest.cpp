@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Valid PNGs of every colour type, bit depth and interlacing decode to the exact pixels.
 #include "Decode.h"
+#include "DecodeWhole.h"
 #include "PngWriter.h"
 #include "TestPixels.h"
 
@@ -9,7 +10,6 @@
 
 namespace {
 
-using clipview::DecodeImage;
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kBlack = 0xFF000000;
@@ -98,7 +98,7 @@ const PngCase kPngCases[] = {
 TEST(PngDecodeTest, DecodesEveryColourTypeToExactPixels)
 {
     for (const PngCase& test : kPngCases) {
-        const clipview::PixelBuffer pixels = DecodeImage("image/png", WritePng(test.fixture));
+        const clipview::PixelBuffer pixels = DecodeWhole("image/png", WritePng(test.fixture));
         ASSERT_EQ(pixels.Width(), test.fixture.width) << test.description;
         ASSERT_EQ(pixels.Height(), test.fixture.height) << test.description;
         EXPECT_EQ(HexPixels(pixels), HexPixels(test.expected, test.fixture.width)) << test.description;
@@ -120,7 +120,7 @@ TEST(PngDecodeTest, InterlacedPictureMatchesItsPixels)
     for (int y = 0; y < header.height; ++y)
         for (int x = 0; x < header.width; ++x)
             expected.push_back(0xFF000000u | sample(x, y, 0) << 16 | sample(x, y, 1) << 8 | sample(x, y, 2));
-    EXPECT_EQ(HexPixels(DecodeImage("image/png", bytes)), HexPixels(expected, header.width));
+    EXPECT_EQ(HexPixels(DecodeWhole("image/png", bytes)), HexPixels(expected, header.width));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "PngDecoder.h"
 #include "PictureLevels.h"
 #include "PngFastPath.h"
+#include "PngWithLibpng.h"
 #include "TestPixels.h"
 #include "VariedPng.h"
 
@@ -127,16 +128,12 @@ struct Case {
 // Whether the fast path decided: it decoded the picture or refused its size.
 bool FastPathDecides(std::span<const std::uint8_t> png)
 {
+    Bytes copy(png.begin(), png.end());
     try {
-        return clipview::DecodePngFast(png).has_value();
+        return clipview::DecodePngFast(std::span<std::uint8_t>(copy), 0, 0).has_value();
     } catch (const EInvalidGraphic&) {
         return true;
     }
-}
-
-PixelBuffer DecodeConst(std::span<const std::uint8_t> png)
-{
-    return clipview::DecodePng(png);
 }
 
 // Decodes a copy, joining split image data within it. The bytes must be as they were after, so
@@ -150,7 +147,7 @@ PixelBuffer DecodeInPlace(std::span<const std::uint8_t> png)
         std::span<const std::uint8_t> png;
         ~PutBack() { EXPECT_TRUE(std::ranges::equal(copy, png)) << "the bytes were not put back"; }
     } check{copy, png};
-    return clipview::DecodePng(std::span<std::uint8_t>(copy));
+    return clipview::DecodePng(std::span<std::uint8_t>(copy), 0, 0).pixels;
 }
 
 // round(c * a / 255) for each colour, alpha kept.
@@ -243,8 +240,7 @@ testing::AssertionResult SameOutcome(const std::string& actual, const std::strin
 void ExpectSameAsLibpng(const Case& c)
 {
     const std::string libpng = Outcome(clipview::DecodePngWithLibpng, c.png);
-    EXPECT_TRUE(SameOutcome(Outcome(DecodeConst, c.png), libpng)) << c.description;
-    EXPECT_TRUE(SameOutcome(Outcome(DecodeInPlace, c.png), libpng)) << c.description << ", joined in place";
+    EXPECT_TRUE(SameOutcome(Outcome(DecodeInPlace, c.png), libpng)) << c.description;
     EXPECT_TRUE(SameOutcome(ReducedOutcome(c.png), ReducedLibpngOutcome(c))) << c.description << ", reduced as it decodes";
     EXPECT_EQ(FastPathDecides(c.png), c.fast) << c.description;
 }

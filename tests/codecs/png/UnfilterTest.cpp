@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Unfiltering in vector lanes gives exactly the bytes of the byte-by-byte definition: row by
 // row, and in whole pictures libpng wrote with each filter and decodes itself.
-#include "PngDecoder.h"
 #include "TestPixels.h"
 #include "PngFastPath.h"
 #include "PngRows.h"
+#include "PngWithLibpng.h"
 #include "PngWriter.h"
 #include "UnfilterReference.h"
 
@@ -15,9 +15,11 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <png.h>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -121,6 +123,13 @@ TEST(UnfilterTest, RowsMatchTheByteByByteDefinition)
                     }
 }
 
+// The fast path's whole picture, from a copy: it works within the bytes it is given.
+std::optional<PixelBuffer> DecodeFast(Bytes png)
+{
+    std::optional<clipview::ReducedPicture> picture = clipview::DecodePngFast(png, 0, 0);
+    return picture ? std::optional<PixelBuffer>(std::move(picture->pixels)) : std::nullopt;
+}
+
 // The picture's rows take turns at noise, few values and runs, so each filter meets all three.
 PngFixture Picture(std::mt19937& random, int width, int colorType, int filters)
 {
@@ -141,7 +150,7 @@ TEST(UnfilterTest, PicturesWrittenWithEachFilterDecodeAsLibpngDecodesThem)
         for (int colorType : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA})
             for (int width : kWidths) {
                 const Bytes png = WritePng(Picture(random, width, colorType, filters));
-                const std::optional<PixelBuffer> fast = clipview::DecodePngFast(png);
+                const std::optional<PixelBuffer> fast = DecodeFast(png);
                 const std::string description = "filters " + std::to_string(filters) + ", colour type "
                                                 + std::to_string(colorType) + ", width " + std::to_string(width);
                 ASSERT_TRUE(fast) << description;
@@ -167,7 +176,7 @@ TEST(UnfilterTest, SuitePicturesDecodeAsLibpngDecodesThem)
         if (!name.ends_with("n2c08.png") && !name.ends_with("n6a08.png"))
             continue;
         const Bytes png = ReadFile(entry.path());
-        const std::optional<PixelBuffer> fast = clipview::DecodePngFast(png);
+        const std::optional<PixelBuffer> fast = DecodeFast(png);
         if (!fast)
             continue; // a kind the fast path leaves to libpng, such as a transparent colour
         EXPECT_EQ(FirstDifference(*fast, clipview::DecodePngWithLibpng(png)), "") << name;

@@ -2,6 +2,7 @@
 // TIFF and GIF decode through Qt, WebP through libwebp, all to straight pixels.
 #include "GifWriter.h"
 #include "Decode.h"
+#include "DecodeWhole.h"
 #include "QtWriter.h"
 #include "TestPixels.h"
 
@@ -28,7 +29,7 @@ TEST(QtImageDecoderTest, DecodesToStraightPixels)
          {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFF0000}, 0},
     };
     for (const QtCase& test : cases) {
-        const clipview::PixelBuffer pixels = clipview::DecodeImage(test.type, test.bytes);
+        const clipview::PixelBuffer pixels = DecodeWhole(test.type, test.bytes);
         ASSERT_EQ(pixels.Width(), 3) << test.type;
         ASSERT_EQ(pixels.Height(), 2) << test.type;
         for (std::size_t i = 0; i < test.expected.size(); ++i)
@@ -45,7 +46,7 @@ TEST(QtImageDecoderTest, ConvertedPictureKeepsEveryRow)
     std::vector<std::uint32_t> rows(kWidth * kHeight);
     for (int i = 0; i < kWidth * kHeight; ++i)
         rows[i] = 0xFF000000u | std::uint32_t(i / kWidth) << 8 | std::uint32_t(i % kWidth) * 30;
-    const clipview::PixelBuffer pixels = clipview::DecodeImage("image/tiff", WriteWithQt("tiff", kWidth, kHeight, rows));
+    const clipview::PixelBuffer pixels = DecodeWhole("image/tiff", WriteWithQt("tiff", kWidth, kHeight, rows));
     ASSERT_EQ(pixels.Width(), kWidth);
     ASSERT_EQ(pixels.Height(), kHeight);
     EXPECT_EQ(std::vector<std::uint32_t>(pixels.Data(), pixels.Data() + rows.size()), rows);

@@ -2,6 +2,7 @@
 // WebP decodes to exactly the pixels Qt's reader gives: still pictures, lossy and lossless, with
 // alpha and without, and an animation's first frame.
 #include "Decode.h"
+#include "DecodeWhole.h"
 #include "QtWriter.h"
 #include "TestPixels.h"
 
@@ -45,7 +46,7 @@ void ExpectSamePixels(const std::vector<std::uint8_t>& bytes, clipview::PixelFor
 {
     const QImage expected = ReadWithQt(bytes);
     ASSERT_FALSE(expected.isNull()) << what;
-    const clipview::PixelBuffer pixels = clipview::DecodeImage("image/webp", bytes);
+    const clipview::PixelBuffer pixels = DecodeWhole("image/webp", bytes);
     ASSERT_EQ(pixels.Width(), expected.width()) << what;
     ASSERT_EQ(pixels.Height(), expected.height()) << what;
     EXPECT_EQ(pixels.Format(), format) << what;
@@ -167,7 +168,7 @@ TEST(WebpDecodeTest, OpaquePictureDecodesNoFinerThanTheSizeToCover)
         const QImage whole = ReadWithQt(bytes);
         std::vector<std::uint8_t> copy = bytes;
         const clipview::ReducedPicture reduced =
-            clipview::DecodeImageCovering("image/webp", std::span(copy), test.coverWidth, test.coverHeight);
+            clipview::DecodeImage("image/webp", copy, test.coverWidth, test.coverHeight);
         const std::string what = std::to_string(test.coverWidth) + "x" + std::to_string(test.coverHeight)
                                  + (test.translucent ? ", translucent" : "");
         ASSERT_EQ(reduced.level, test.level) << what;
@@ -185,7 +186,7 @@ TEST(WebpDecodeTest, AnimationShowsItsFirstFrame)
     const std::vector<std::uint32_t> red(12, 0xFFFF0000), green(12, 0xFF00FF00);
     const std::vector<std::uint8_t> animation =
         Animation(4, 3, {WriteWithQt("webp", 4, 3, red, 100), WriteWithQt("webp", 4, 3, green, 100)});
-    const clipview::PixelBuffer pixels = clipview::DecodeImage("image/webp", animation);
+    const clipview::PixelBuffer pixels = DecodeWhole("image/webp", animation);
     ASSERT_EQ(pixels.Width(), 4);
     ASSERT_EQ(pixels.Height(), 3);
     EXPECT_TRUE(std::all_of(pixels.Data(), pixels.Data() + 12, [](std::uint32_t pixel) { return pixel == 0xFFFF0000; }));

@@ -3,7 +3,7 @@
 // Qt's image plugins, checking the size before any pixel memory is taken.
 #pragma once
 
-#include "PixelBuffer.h"
+#include "PictureLevels.h"
 
 #include <cstdint>
 #include <span>
@@ -11,7 +11,12 @@
 namespace clipview {
 
 // format is Qt's format name: "tiff", "gif" or "webp". Returns straight 0xAARRGGBB pixels;
-// throws EInvalidGraphic with the plugin's reason.
+// throws EInvalidGraphic with the plugin's reason. A GIF must have passed CheckGifStructure
+// first (DecodeGif does that).
 PixelBuffer DecodeWithQt(const char* format, std::span<const std::uint8_t> bytes);
+
+// A TIFF through Qt's plugin, always whole (level 0): the cover size is not used. The bytes are
+// only read.
+ReducedPicture DecodeTiff(std::span<std::uint8_t> bytes, int coverWidth, int coverHeight);
 
 } // namespace clipview
