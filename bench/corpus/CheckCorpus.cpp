@@ -107,7 +107,7 @@ bool CheckReducedJpeg(const bench::Picture& picture, std::vector<std::uint8_t> b
 {
     const Reference reference = DecodeWithLibjpeg(bytes, level);
     const clipview::ReducedPicture ours =
-        clipview::DecodeImageCovering(picture.mimeType, std::span(bytes), reference.width, reference.height);
+        clipview::DecodeImage(picture.mimeType, bytes, reference.width, reference.height);
     const std::string difference =
         ours.level != level ? "decoded at another fraction" : FirstDifference(ours.pixels, reference);
     std::printf("  %-28s %s at 1/%d\n", picture.label.c_str(),
@@ -123,7 +123,7 @@ bool CheckReducedPng(const bench::Picture& picture, std::vector<std::uint8_t> by
     const clipview::PicturePyramid copies(whole, level);
     const clipview::PixelBuffer& expected = copies.Level(level);
     const clipview::ReducedPicture ours =
-        clipview::DecodeImageCovering(picture.mimeType, std::span(bytes), expected.Width(), expected.Height());
+        clipview::DecodeImage(picture.mimeType, bytes, expected.Width(), expected.Height());
     std::string difference = ours.level != level ? "decoded at another fraction" : "";
     for (int y = 0; difference.empty() && y < expected.Height(); ++y)
         for (int x = 0; difference.empty() && x < expected.Width(); ++x)
@@ -147,7 +147,7 @@ bool CompareWithBlockAverages(const bench::Picture& picture, std::vector<std::ui
 {
     const int side = 1 << level;
     const clipview::ReducedPicture ours =
-        clipview::DecodeImageCovering(picture.mimeType, std::span(bytes), whole.width / side, whole.height / side);
+        clipview::DecodeImage(picture.mimeType, bytes, whole.width / side, whole.height / side);
     if (ours.level != level) {
         std::printf("  %-28s DIFFERS: decoded at 1/%d for 1/%d\n", picture.label.c_str(), 1 << ours.level, side);
         return false;
@@ -184,8 +184,9 @@ int main(int argc, char** argv)
     try {
         int failures = 0;
         for (const bench::Picture& picture : bench::CorpusPictures(argv[1])) {
-            const std::vector<std::uint8_t> bytes = bench::ReadBytes(picture.path);
-            const clipview::PixelBuffer ours = clipview::DecodeImage(picture.mimeType, std::span<const std::uint8_t>(bytes));
+            // The decode works within the bytes and puts them back, so the references read them after.
+            std::vector<std::uint8_t> bytes = bench::ReadBytes(picture.path);
+            const clipview::PixelBuffer ours = clipview::DecodeImage(picture.mimeType, bytes).pixels;
             const bool png = picture.mimeType == "image/png", jpeg = picture.mimeType == "image/jpeg";
             const Reference reference =
                 png ? DecodeWithLibpng(bytes) : jpeg ? DecodeWithLibjpeg(bytes) : DecodeWithQt(picture.path);

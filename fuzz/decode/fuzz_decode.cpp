@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to DecodeImage under one MIME type (CLIPVIEW_FUZZ_TYPE, set per target):
-// it must return a picture within the limits or throw EInvalidGraphic naming the type. The same
-// bytes then go the way a clipboard's do: decoded within a copy of themselves, as coarsely as a
-// one-pixel screen allows, which must accept and refuse alike and put every byte back.
+// it must return a picture within the limits or throw EInvalidGraphic naming the type. The bytes
+// go the way a clipboard's do, decoded within a copy of themselves: whole, then as coarsely as a
+// one-pixel screen allows. Both must accept and refuse alike, and each must put every byte back.
 #include "Exception.h"
 #include "Decode.h"
 
@@ -64,12 +64,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::span<const std::uint8_t> bytes(data, size);
+    std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
+    const auto expectPutBack = [&](const char* decode) {
+        if (!std::ranges::equal(copy, bytes)) {
+            std::fprintf(stderr, "the %s decode did not put the bytes back\n", decode);
+            std::abort();
+        }
+    };
     try {
-        const bool whole = Accepts([&] { return clipview::ReducedPicture{clipview::DecodeImage(kType, bytes)}; });
-        std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
-        const bool reduced = Accepts([&] { return clipview::DecodeImageCovering(kType, std::span(copy), 1, 1); });
-        if (whole != reduced || !std::ranges::equal(copy, bytes)) {
-            std::fprintf(stderr, whole != reduced ? "the reduced decode judged otherwise\n" : "the bytes were not put back\n");
+        const bool whole = Accepts([&] { return clipview::DecodeImage(kType, copy); });
+        expectPutBack("whole");
+        const bool reduced = Accepts([&] { return clipview::DecodeImage(kType, copy, 1, 1); });
+        expectPutBack("reduced");
+        if (whole != reduced) {
+            std::fprintf(stderr, "the reduced decode judged otherwise\n");
             std::abort();
         }
     } catch (const EOutOfMemory&) {

@@ -9,6 +9,7 @@
 #include "Decode.h"
 #include "Halving.h"
 #include "RowKernels.h"
+#include "TestPixels.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -78,16 +79,16 @@ std::vector<std::uint32_t> ReadSimplified(std::span<const std::uint8_t> bytes, p
 void ExpectReducedLikeCopy(const std::vector<std::uint8_t>& bytes, const clipview::PixelBuffer& whole)
 {
     std::vector<std::uint8_t> copy = bytes;
-    const clipview::ReducedPicture reduced = clipview::DecodeImageCovering("image/png", std::span(copy), 1, 1);
+    const clipview::ReducedPicture reduced = clipview::DecodeImage("image/png", copy, 1, 1);
     if (reduced.level == 0)
         return;
     const clipview::PicturePyramid copies(whole, reduced.level);
     const clipview::PixelBuffer& expected = copies.Level(reduced.level);
     for (int y = 0; y < expected.Height(); ++y)
         for (int x = 0; x < expected.Width(); ++x)
-            if (clipview::PremultipliedPixel(reduced.pixels.Pixel(x, y)) != expected.Pixel(x, y)) {
+            if (clipview::PremultipliedPixel(PixelAt(reduced.pixels, x, y)) != PixelAt(expected, x, y)) {
                 std::fprintf(stderr, "level %d pixel %d,%d: 0x%08X against the copy's 0x%08X\n", reduced.level, x, y,
-                             reduced.pixels.Pixel(x, y), expected.Pixel(x, y));
+                             PixelAt(reduced.pixels, x, y), PixelAt(expected, x, y));
                 std::abort();
             }
 }
@@ -100,7 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> bytes = WithoutGamma(std::span(data, size), wide);
     clipview::PixelBuffer ours;
     try {
-        ours = clipview::DecodeImage("image/png", bytes);
+        // The decode works within the bytes it is given; the references read the originals.
+        std::vector<std::uint8_t> copy = bytes;
+        ours = clipview::DecodeImage("image/png", copy).pixels;
     } catch (const EInvalidGraphic&) {
         return 0;
     } catch (const EOutOfMemory&) {
@@ -116,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint32_t> theirs = ReadSimplified(bytes, png_uint_32(ours.Width()), png_uint_32(ours.Height()));
     const std::size_t width = std::size_t(ours.Width());
     for (std::size_t i = 0; i < theirs.size(); ++i) {
-        const std::uint32_t pixel = ours.Pixel(int(i % width), int(i / width));
+        const std::uint32_t pixel = PixelAt(ours, int(i % width), int(i / width));
         if (pixel != theirs[i]) {
             std::fprintf(stderr, "pixel %zu,%zu: 0x%08X against libpng's 0x%08X\n", i % width, i / width, pixel, theirs[i]);
             std::abort();
