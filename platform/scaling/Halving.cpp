@@ -21,24 +21,6 @@ struct PicturePyramid::Stage {
     int rowsWritten = 0;
 };
 
-namespace {
-
-// A picture in memory, straight alpha unless its format says it is opaque.
-class HeldRows final : public RowSource {
-public:
-    explicit HeldRows(const PixelBuffer& picture) : picture_(picture), reader_(picture) {}
-    int Width() const override { return picture_.Width(); }
-    int Height() const override { return picture_.Height(); }
-    SourceAlpha Alpha() const override { return reader_.Alpha(); }
-    const std::uint32_t* Read(int y, int slot) override { return reader_.Read(y, slot); }
-
-private:
-    const PixelBuffer& picture_;
-    RowReader reader_;
-};
-
-} // namespace
-
 PicturePyramid::PicturePyramid(const PixelBuffer& source, int finest, int coarsest) : finest_(finest)
 {
     HeldRows rows(source);

@@ -45,7 +45,7 @@ PixelBuffer Resampler::Run(PixelBuffer reuse) const
 // The same size weighs nothing: a window the size of a halved copy shows that copy as it is.
 void Resampler::CopyRows(PixelBuffer& target) const
 {
-    RowReader reader(source_);
+    HeldRows reader(source_);
     const SourceAlpha alpha = reader.Alpha();
     for (int y = 0; y < target.Height(); ++y) {
         const std::uint32_t* row = reader.Read(y, 0);
@@ -61,7 +61,7 @@ void Resampler::RunRows(PixelBuffer& target, int begin, int end) const
 {
     const auto divisor = static_cast<std::uint32_t>(columns_.Denominator()) * rows_.Denominator();
     std::vector<std::uint32_t> totals(4 * std::size_t(source_.Width()));
-    RowReader reader(source_);
+    HeldRows reader(source_);
     for (int y = begin; y < end; ++y) {
         if (y > begin && rows_.Repeats(y)) {
             std::memcpy(target.Row(y), target.Row(y - 1), sizeof(std::uint32_t) * target.Width());
@@ -77,7 +77,7 @@ void Resampler::RunRows(PixelBuffer& target, int begin, int end) const
 
 // Sums the source rows under output row y, two at a time; a last row left alone is paired
 // with itself at weight zero.
-void Resampler::AddRows(RowReader& reader, int y, std::uint32_t* totals) const
+void Resampler::AddRows(HeldRows& reader, int y, std::uint32_t* totals) const
 {
     const SourceAlpha alpha = reader.Alpha();
     const std::int16_t* weights = rows_.Weights(y);

@@ -21,7 +21,7 @@ public:
 private:
     void RunRows(PixelBuffer& target, int begin, int end) const;
     void CopyRows(PixelBuffer& target) const;
-    void AddRows(RowReader& reader, int y, std::uint32_t* totals) const;
+    void AddRows(HeldRows& reader, int y, std::uint32_t* totals) const;
 
     const PixelBuffer& source_;
     AxisWeights columns_;

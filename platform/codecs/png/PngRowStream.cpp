@@ -5,7 +5,7 @@
 
 #include "Halving.h"
 #include "PngRows.h"
-#include "HeldRows.h"
+#include "Packing.h"
 #include "RowSource.h"
 #include "VectorState.h"
 
@@ -127,7 +127,7 @@ private:
     std::unique_ptr<inflate_state> inflater_;
     std::size_t nextChunk_ = 0;
     std::vector<std::uint8_t> rows_[2]; // each with its filter byte ahead
-    std::vector<std::uint32_t> words_[RowReader::kSlots];
+    std::vector<std::uint32_t> words_[RowSource::kSlots];
     std::uint32_t anyBits_ = 0;
     std::uint32_t allBits_ = ~0u;
 };

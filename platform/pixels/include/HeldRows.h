@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Gives the scaler a picture's rows as 0xAARRGGBB words, whatever format the picture is in.
+// A picture in memory handed over row by row as 0xAARRGGBB words, whatever format it is in.
 #pragma once
 
 #include "PixelBuffer.h"
@@ -11,31 +11,28 @@
 
 namespace clipview {
 
-class RowReader {
+class HeldRows final : public RowSource {
 public:
-    static constexpr int kSlots = 4;
+    // Keeps a reference to picture, which must outlive the rows.
+    explicit HeldRows(const PixelBuffer& picture);
 
-    // Keeps a reference to picture, which must outlive the reader.
-    explicit RowReader(const PixelBuffer& picture);
+    int Width() const override { return picture_.Width(); }
+    int Height() const override { return picture_.Height(); }
 
-    // Row y as words. Argb32 rows are read where they lie; byte rows are converted into one of
-    // kSlots row buffers, picked by slot, so that many rows can be held at once. Valid until that
-    // slot is read again. A row another slot still holds changes slots instead of being converted
-    // again, as the row two reductions share is.
-    const std::uint32_t* Read(int y, int slot);
+    // How the words' colours stand to their alpha, from the picture's format: opaque pictures
+    // count as premultiplied, which saves the scaler the multiplying.
+    SourceAlpha Alpha() const override;
 
-    // How the words' colours stand to their alpha: opaque pictures count as premultiplied, which
-    // saves the scaler the multiplying.
-    SourceAlpha Alpha() const;
+    // Row y as words, any row in any order. Argb32 rows are read where they lie; byte rows are
+    // converted into the slot's buffer, so that many rows can be held at once. A row another
+    // slot still holds changes slots instead of being converted again, as the row two
+    // reductions share is.
+    const std::uint32_t* Read(int y, int slot) override;
 
 private:
     const PixelBuffer& picture_;
     std::vector<std::uint32_t> converted_[kSlots];
     std::array<int, kSlots> convertedRow_; // -1 where a slot holds no row yet
 };
-
-// Converts R G B bytes to opaque words, and R G B A bytes to straight words.
-void RgbToWords(const std::uint8_t* samples, std::uint32_t* words, int count);
-void RgbaToWords(const std::uint8_t* samples, std::uint32_t* words, int count);
 
 } // namespace clipview
