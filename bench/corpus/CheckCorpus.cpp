@@ -3,7 +3,7 @@
 // and with the reference for its type, and fails on the first pixel that differs. A PNG is
 // checked against libpng, a JPEG against libjpeg's own BGRA output (also at a half, a quarter and
 // an eighth of each side, as a screen smaller than the picture has it decoded), a WebP against
-// Qt's reader. A PNG reduced as it decodes is checked against the halved copies of the whole, a
+// Qt's reader. A PNG reduced as it decodes is checked against the halved copy of the whole, a
 // WebP scaled as it decodes against the block averages of Qt's.
 // Usage: clipview_bench_check CORPUS_FOLDER
 #include "Decode.h"
@@ -116,12 +116,11 @@ bool CheckReducedJpeg(const bench::Picture& picture, std::vector<std::uint8_t> b
 }
 
 // Decoded as a screen of 1/2^level of the picture's size has it decoded: premultiplied again, each
-// pixel must be the average the halved copies make of the whole picture, already checked above.
+// pixel must be the average the halved copy makes of the whole picture, already checked above.
 bool CheckReducedPng(const bench::Picture& picture, std::vector<std::uint8_t> bytes, const clipview::PixelBuffer& whole,
                      int level)
 {
-    const clipview::PicturePyramid copies(whole, level);
-    const clipview::PixelBuffer& expected = copies.Level(level);
+    const clipview::PixelBuffer expected = clipview::HalvedCopy(whole, level);
     const clipview::ReducedPicture ours =
         clipview::DecodeImage(picture.mimeType, bytes, expected.Width(), expected.Height());
     std::string difference = ours.level != level ? "decoded at another fraction" : "";

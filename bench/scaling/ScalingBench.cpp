@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Reducing a full 8K frame as a live resize does: straight from the picture, and from the
-// full-HD screen's halved copy a PictureScaler keeps. Read the two side by side, as a ratio.
+// full-HD screen's halved copy a held picture keeps. Read the two side by side, as a ratio.
 #include "ColumnPass.h"
 #include "Halving.h"
-#include "PictureScaler.h"
+#include "HeldPicture.h"
+#include "ScalePicture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,25 +16,28 @@ namespace clipview {
 namespace {
 
 // Opaque noise, with a translucent band so the premultiplying path is paid for too.
-PictureCopy& Frame8K()
+PixelBuffer MakeFrame8K()
 {
-    static PictureCopy frame([] {
-        PixelBuffer picture(7680, 4320);
-        std::uint32_t noise = 1;
-        for (int y = 0; y < picture.Height(); ++y)
-            for (int x = 0; x < picture.Width(); ++x) {
-                noise = noise * 1664525 + 1013904223;
-                picture.Row(y)[x] = (y < 400 ? 0x80000000u : 0xFF000000u) | noise >> 8;
-            }
-        return picture;
-    }());
+    PixelBuffer picture(7680, 4320);
+    std::uint32_t noise = 1;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            noise = noise * 1664525 + 1013904223;
+            picture.Row(y)[x] = (y < 400 ? 0x80000000u : 0xFF000000u) | noise >> 8;
+        }
+    return picture;
+}
+
+const PixelBuffer& Frame8K()
+{
+    static const PixelBuffer frame = MakeFrame8K();
     return frame;
 }
 
 // The floor: one read of every pixel, what any reduction of the whole frame costs at least.
 void ReadFrame(benchmark::State& state)
 {
-    const PixelBuffer& frame = Frame8K().Pixels();
+    const PixelBuffer& frame = Frame8K();
     for (auto _ : state) {
         std::uint32_t any = 0;
         for (int y = 0; y < frame.Height(); ++y)
@@ -56,7 +60,7 @@ void FillTarget(benchmark::State& state)
 void Direct(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(ScalePicture(Frame8K().Pixels(), int(state.range(0)), int(state.range(1))));
+        benchmark::DoNotOptimize(ScalePicture(Frame8K(), int(state.range(0)), int(state.range(1))));
 }
 
 // A full HD picture on a 4K screen: every source row is repeated, every pixel doubled.
@@ -65,7 +69,7 @@ void Enlarge(benchmark::State& state)
     PixelBuffer picture(1920, 1080);
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x)
-            picture.Row(y)[x] = Frame8K().Pixels().Row(y)[x];
+            picture.Row(y)[x] = Frame8K().Row(y)[x];
     for (auto _ : state)
         benchmark::DoNotOptimize(ScalePicture(picture, 3840, 2160));
 }
@@ -75,10 +79,11 @@ void Enlarge(benchmark::State& state)
 void FromScreenCopy(benchmark::State& state)
 {
     const int width = int(state.range(0)), height = int(state.range(1));
-    PictureScaler scaler(Frame8K(), 1920, 1080);
-    PixelBuffer last = scaler.Scale(width, height);
+    HeldPicture picture(MakeFrame8K());
+    picture.PrepareForResizing(1920, 1080);
+    PixelBuffer last = picture.Scaled(width, height);
     for (auto _ : state) {
-        last = scaler.Scale(width, height, std::move(last));
+        last = picture.Scaled(width, height, std::move(last));
         benchmark::DoNotOptimize(last.Data());
     }
 }
@@ -88,7 +93,7 @@ void MakeScreenCopy(benchmark::State& state)
 {
     const int level = int(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(PicturePyramid(Frame8K().Pixels(), level, level));
+        benchmark::DoNotOptimize(HalvedCopy(Frame8K(), level));
 }
 
 // One row of a full-HD copy weighed to 1400 columns in each instruction set, the scaler's

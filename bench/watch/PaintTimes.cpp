@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "PaintTimes.h"
 
-#include "Decode.h"
 #include "ImageView.h"
-#include "PictureCopy.h"
+#include "HeldPicture.h"
 #include "Pictures.h"
 #include "Placement.h"
 #include "WindowSystem.h"
@@ -51,11 +50,9 @@ PaintTimes TimePaints(const std::string& path, const std::string& mimeType,
 {
     // Decoded and kept as the program keeps a clipboard's picture: no finer than the screen shows,
     // with the bytes it came from.
-    clipview::transfer::Bytes bytes = clipview::transfer::Bytes::CopyOf(ReadBytes(path));
     const clipview::qt::ScreenSize screen = clipview::qt::LargestScreen();
-    clipview::ReducedPicture decoded =
-        clipview::DecodeImageCovering(mimeType, std::span(bytes.data(), bytes.size()), screen.width, screen.height);
-    clipview::PictureCopy picture(std::move(decoded), mimeType, std::move(bytes));
+    clipview::HeldPicture picture(mimeType, clipview::transfer::Bytes::CopyOf(ReadBytes(path)), screen.width,
+                                  screen.height);
     // A child of a window the size of the screen, so each resize is the area's own, at once,
     // with no window manager between.
     QWidget window;

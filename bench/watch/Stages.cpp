@@ -5,7 +5,7 @@
 #include "Decode.h"
 #include "Measures.h"
 #include "Placement.h"
-#include "PictureScaler.h"
+#include "ScalePicture.h"
 #include "PngInflate.h"
 #include "SelectionReader.h"
 #include "WarmMemory.h"
@@ -68,7 +68,7 @@ StageTimes TimeStages(const std::string& mimeType, int areaWidth, int areaHeight
     // As the program decodes a clipboard's picture: no finer than the screen shows.
     const clipview::qt::ScreenSize screen = clipview::qt::LargestScreen();
     const clipview::ReducedPicture decoded =
-        clipview::DecodeImageCovering(mimeType, std::span(bytes->data(), bytes->size()), screen.width, screen.height);
+        clipview::DecodeImage(mimeType, std::span(bytes->data(), bytes->size()), screen.width, screen.height);
     const int width = decoded.pixels.Width() << decoded.level, height = decoded.pixels.Height() << decoded.level;
     times.decodeMs = Milliseconds(Clock::now() - start);
 

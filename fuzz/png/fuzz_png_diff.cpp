@@ -82,8 +82,7 @@ void ExpectReducedLikeCopy(const std::vector<std::uint8_t>& bytes, const clipvie
     const clipview::ReducedPicture reduced = clipview::DecodeImage("image/png", copy, 1, 1);
     if (reduced.level == 0)
         return;
-    const clipview::PicturePyramid copies(whole, reduced.level);
-    const clipview::PixelBuffer& expected = copies.Level(reduced.level);
+    const clipview::PixelBuffer expected = clipview::HalvedCopy(whole, reduced.level);
     for (int y = 0; y < expected.Height(); ++y)
         for (int x = 0; x < expected.Width(); ++x)
             if (clipview::PremultipliedPixel(PixelAt(reduced.pixels, x, y)) != PixelAt(expected, x, y)) {

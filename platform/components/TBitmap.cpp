@@ -9,5 +9,5 @@ void TBitmap::LoadFromClipboardFormat(unsigned format, THandle data, HPALETTE)
 {
     if (format != CF_BITMAP || data == 0)
         throw EInvalidGraphic("Unsupported clipboard format or no bitmap on the clipboard");
-    pixels_ = Clipboard()->TakeBitmap(data);
+    picture_ = Clipboard()->TakeBitmap(data);
 }

@@ -2,22 +2,22 @@
 // A bitmap graphic: the program's own copy of a picture's pixels.
 #pragma once
 
-#include "PictureCopy.h"
+#include "HeldPicture.h"
 #include "TGraphic.h"
 
 class TBitmap : public TGraphic {
 public:
     TBitmap() = default;
-    explicit TBitmap(clipview::PictureCopy pixels) : pixels_(std::move(pixels)) {}
+    explicit TBitmap(clipview::HeldPicture picture) : picture_(std::move(picture)) {}
 
-    int Width() const override { return pixels_.Width(); }
-    int Height() const override { return pixels_.Height(); }
-    bool Empty() const override { return pixels_.Empty(); }
+    int Width() const override { return picture_.Width(); }
+    int Height() const override { return picture_.Height(); }
+    bool Empty() const override { return picture_.Empty(); }
     void LoadFromClipboardFormat(unsigned format, THandle data, HPALETTE palette) override;
 
-    // Straight (not premultiplied) pixels, kept as the bytes they came from while copies serve.
-    clipview::PictureCopy& Pixels() { return pixels_; }
+    // The picture as held: its bytes, pixels and the screen's copy.
+    clipview::HeldPicture& Held() { return picture_; }
 
 private:
-    clipview::PictureCopy pixels_;
+    clipview::HeldPicture picture_;
 };

@@ -5,6 +5,7 @@
 #include "ClipboardSource.h"
 #include "Exception.h"
 #include "Decode.h"
+#include "HeldPicture.h"
 #include "WindowSystem.h"
 
 #include <malloc.h>
@@ -50,13 +51,12 @@ THandle TClipboard::ReadBitmap()
         if (!data)
             continue;
         try {
-            // Decoded no finer than the largest screen shows, where the type allows. The decoder
-            // works within the bytes and puts them back: they stay as the picture's own copy, a
-            // fraction of its pixels' size, to decode it again when a view needs more.
+            // Decoded no finer than the largest screen shows, where the type allows. The bytes
+            // stay with the picture, a fraction of its pixels' size, to decode it again when a
+            // view needs more.
             const clipview::qt::ScreenSize screen = clipview::qt::LargestScreen();
-            clipview::ReducedPicture pixels = clipview::DecodeImage(type, std::span<std::uint8_t>(*data),
-                                                                    screen.width, screen.height);
-            bitmaps_.emplace(++lastHandle_, clipview::PictureCopy(std::move(pixels), type, std::move(*data)));
+            auto picture = std::make_unique<clipview::HeldPicture>(type, std::move(*data), screen.width, screen.height);
+            bitmaps_.emplace(++lastHandle_, std::move(picture));
             return lastHandle_;
         } catch (const EInvalidGraphic&) {
         }
@@ -64,12 +64,12 @@ THandle TClipboard::ReadBitmap()
     return 0;
 }
 
-clipview::PictureCopy TClipboard::TakeBitmap(THandle handle)
+clipview::HeldPicture TClipboard::TakeBitmap(THandle handle)
 {
     const auto found = bitmaps_.find(handle);
     if (found == bitmaps_.end())
         throw EInvalidGraphic("The clipboard holds no bitmap for this handle");
-    clipview::PictureCopy picture = std::move(found->second);
+    clipview::HeldPicture picture = std::move(*found->second);
     bitmaps_.erase(found);
     return picture;
 }

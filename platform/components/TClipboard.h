@@ -3,7 +3,6 @@
 // valid until the last Close.
 #pragma once
 
-#include "PictureCopy.h"
 #include "TGraphic.h"
 
 #include <map>
@@ -11,6 +10,7 @@
 
 namespace clipview {
 class ClipboardSource;
+class HeldPicture;
 }
 
 class TClipboard {
@@ -27,14 +27,14 @@ public:
     THandle GetAsHandle(unsigned format);
 
     // Hands over the picture behind a CF_BITMAP handle; throws EInvalidGraphic for an unknown one.
-    clipview::PictureCopy TakeBitmap(THandle handle);
+    clipview::HeldPicture TakeBitmap(THandle handle);
 
 private:
     THandle ReadBitmap();
 
     int openCount_ = 0;
     std::unique_ptr<clipview::ClipboardSource> source_;
-    std::map<THandle, clipview::PictureCopy> bitmaps_;
+    std::map<THandle, std::unique_ptr<clipview::HeldPicture>> bitmaps_;
     THandle lastHandle_ = 0;
 };
 

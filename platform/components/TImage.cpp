@@ -19,7 +19,7 @@ clipview::qt::PlacedPicture Placed(const TImage& image)
         place = image.Proportional()
                     ? clipview::PlacePicture(bitmap->Width(), bitmap->Height(), image.Width(), image.Height())
                     : clipview::PlacementRect{0, 0, image.Width(), image.Height()};
-    return {&bitmap->Pixels(), place};
+    return {&bitmap->Held(), place};
 }
 
 } // namespace

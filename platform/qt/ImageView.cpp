@@ -55,7 +55,6 @@ void ImageView::PictureChanged()
 {
     // The last view's memory stays for the next one: fresh pages cost more than the scaling.
     scaledIsCurrent_ = false;
-    scaler_.reset();
     // The first view is scaled here, in the click, straight from the picture, so the first paint
     // only copies it. The copy a live resize reads, where the picture was not decoded at the
     // largest screen's fraction, follows once that frame is out: made in the click, its fresh
@@ -65,7 +64,7 @@ void ImageView::PictureChanged()
     copyPending_ = picture.picture != nullptr;
     if (const QSize size = DeviceSize(picture.place); picture.picture != nullptr && !size.isEmpty())
         IfMemoryAllows([&] {
-            scaled_ = ScalePicture(*picture.picture, size.width(), size.height(), TakeViewMemory(size));
+            scaled_ = picture.picture->Scaled(size.width(), size.height(), TakeViewMemory(size));
             scaledIsCurrent_ = true;
         });
     update();
@@ -75,7 +74,7 @@ void ImageView::PictureChanged()
 
 QString ImageView::Description() const
 {
-    const PictureCopy* picture = picture_().picture;
+    const HeldPicture* picture = picture_().picture;
     if (picture == nullptr || !isVisible())
         return QStringLiteral("Shows no picture.");
     return QStringLiteral("Shows a picture of %1 by %2 pixels.").arg(picture->Width()).arg(picture->Height());
@@ -108,7 +107,7 @@ void ImageView::Paint()
     painter.drawImage(QPointF(picture.place.left, picture.place.top), view);
     if (copyPending_) {
         copyPending_ = false;
-        QTimer::singleShot(0, this, [this] { RunAndCatch([this] { MakeScreenCopy(); }); });
+        QTimer::singleShot(0, this, [this] { RunAndCatch([this] { PrepareForResizing(); }); });
     }
 }
 
@@ -118,22 +117,23 @@ QSize ImageView::DeviceSize(const PlacementRect& place) const
     return {int(std::lround(place.width * ratio)), int(std::lround(place.height * ratio))};
 }
 
-// Right after the first frame, before a hand can start a resize, the copy the largest screen
-// needs is made, so no repaint of a live resize builds anything, and the picture's pixels can go.
-void ImageView::MakeScreenCopy()
+// Right after the first frame, before a hand can start a resize, the picture makes the copy the
+// largest screen needs, so no repaint of a live resize builds anything, and lets its pixels go.
+void ImageView::PrepareForResizing()
 {
-    PictureCopy* picture = picture_().picture;
-    if (scaler_ == nullptr && picture != nullptr)
-        IfMemoryAllows([&] { scaler_ = NewScaler(*picture); });
+    if (HeldPicture* picture = picture_().picture; picture != nullptr) {
+        const ScreenSize largest = LargestScreen();
+        IfMemoryAllows([&] { picture->PrepareForResizing(largest.width, largest.height); });
+    }
 }
 
-const PixelBuffer& ImageView::ScaledTo(PictureCopy& picture, int width, int height)
+const PixelBuffer& ImageView::ScaledTo(HeldPicture& picture, int width, int height)
 {
     if (scaledIsCurrent_ && scaled_.Width() == width && scaled_.Height() == height)
         return scaled_;
-    if (scaler_ == nullptr)
-        scaler_ = NewScaler(picture);
-    scaled_ = scaler_->Scale(width, height, TakeViewMemory(QSize(width, height)));
+    const ScreenSize largest = LargestScreen();
+    picture.PrepareForResizing(largest.width, largest.height);
+    scaled_ = picture.Scaled(width, height, TakeViewMemory(QSize(width, height)));
     scaledIsCurrent_ = true;
     return scaled_;
 }
@@ -149,12 +149,6 @@ PixelBuffer ImageView::TakeViewMemory(QSize size)
     const ScreenSize screen = LargestScreen();
     const QSize largest = QSize(screen.width, screen.height).expandedTo(size);
     return PixelBuffer(largest.width(), largest.height());
-}
-
-std::unique_ptr<PictureScaler> ImageView::NewScaler(PictureCopy& picture)
-{
-    const ScreenSize largest = LargestScreen();
-    return std::make_unique<PictureScaler>(picture, largest.width, largest.height);
 }
 
 } // namespace clipview::qt

@@ -5,13 +5,12 @@
 
 #include "Accessible.h"
 #include "ImageWindow.h"
-#include "PictureScaler.h"
+#include "HeldPicture.h"
 #include "PixelBuffer.h"
 
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
 namespace clipview::qt {
 
@@ -30,18 +29,14 @@ protected:
 private:
     void Paint();
     QSize DeviceSize(const PlacementRect& place) const;
-    void MakeScreenCopy();
-    const PixelBuffer& ScaledTo(PictureCopy& picture, int width, int height);
+    void PrepareForResizing();
+    const PixelBuffer& ScaledTo(HeldPicture& picture, int width, int height);
     PixelBuffer TakeViewMemory(QSize size);
-    static std::unique_ptr<PictureScaler> NewScaler(PictureCopy& picture);
 
     std::function<PlacedPicture()> picture_;
-    // Made once a picture's first frame is out, so a live resize of a large one reads a copy no
-    // larger than the largest screen.
-    std::unique_ptr<PictureScaler> scaler_;
     PixelBuffer scaled_;
     bool scaledIsCurrent_ = false; // scaled_ shows the current picture, not only holds memory
-    bool copyPending_ = false;     // the picture's first frame has yet to make its scaler
+    bool copyPending_ = false;     // the picture's first frame is yet to be followed by its screen's copy
 };
 
 } // namespace clipview::qt

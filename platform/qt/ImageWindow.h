@@ -8,14 +8,14 @@
 #include <functional>
 
 namespace clipview {
-class PictureCopy;
+class HeldPicture;
 }
 
 namespace clipview::qt {
 
 // A picture and where it goes in the area; no pixels, nothing drawn.
 struct PlacedPicture {
-    PictureCopy* picture = nullptr;
+    HeldPicture* picture = nullptr;
     PlacementRect place;
 };
 
@@ -24,8 +24,8 @@ public:
     // Asks for the picture at every paint, so it is placed in the area's current size.
     explicit ImageWindow(std::function<PlacedPicture()> picture);
 
-    // A new picture: the old one's copies go, the new one's first view is scaled, and the area
-    // repaints; its copies for a live resize follow that first frame.
+    // A new picture: its first view is scaled and the area repaints; the picture's copy for a
+    // live resize follows that first frame.
     void PictureChanged();
     void Repaint();
 };

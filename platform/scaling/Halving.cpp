@@ -1,76 +1,72 @@
 // SPDX-License-Identifier: MIT
-// Builds the halved copies in one pass over the source, from exact block sums.
+// Halves in one pass over the source, from exact block sums.
 #include "Halving.h"
 
-#include "PictureLevels.h"
 #include "RowKernels.h"
 #include "HeldRows.h"
 #include "VectorState.h"
 
-#include <algorithm>
+#include <utility>
+#include <vector>
 #include <emmintrin.h>
 
 namespace clipview {
 
-// The running sums of one level: the first level sums 2 x 2 blocks of the picture, each deeper
-// one adds up two rows of the level above it, pairing neighbouring pixels, so no rounding happens
-// before a level's own pixels are written.
-struct PicturePyramid::Stage {
+namespace {
+
+// The running sums of one level: the first level sums 2 x 2 or 4 x 4 blocks of the picture, each
+// deeper one adds up two rows of the level above it, pairing neighbouring pixels, so no rounding
+// happens before the last level's own pixels are written.
+struct Stage {
     std::vector<std::uint32_t> sums;
     bool halfDone = false;
-    int rowsWritten = 0;
 };
 
-PicturePyramid::PicturePyramid(const PixelBuffer& source, int finest, int coarsest) : finest_(finest)
-{
-    HeldRows rows(source);
-    Build(rows, coarsest);
-}
+class Halver {
+public:
+    Halver(RowSource& source, int level);
+    PixelBuffer Take() { return std::move(target_); }
 
-PicturePyramid::PicturePyramid(RowSource& source, int finest, int coarsest) : finest_(finest)
-{
-    Build(source, coarsest);
-}
+private:
+    void AddRow(int level, const std::vector<std::uint32_t>& lower);
+    void Complete(int level);
 
-void PicturePyramid::Build(RowSource& source, int coarsest)
+    std::vector<Stage> stages_;
+    PixelBuffer target_;
+    int rowsWritten_ = 0;
+};
+
+} // namespace
+
+Halver::Halver(RowSource& source, int level) : stages_(level + 1)
 {
     ClearUpperVectorHalves(); // whatever ran before may have left them set
-    const int finest = finest_;
-    const int levelCount = std::min(coarsest, HalvingLevels(source.Width(), source.Height()));
-    // Without a half-size copy to keep, 4 x 4 blocks are summed straight from the picture rather
-    // than summing 2 x 2 blocks and adding those up again.
-    const int firstSummed = finest >= 2 && levelCount >= 2 ? 2 : 1;
-    std::vector<Stage> stages(levelCount + 1);
-    levels_.resize(levelCount);
-    for (int level = 1; level <= levelCount; ++level) {
-        const int width = source.Width() >> level;
-        if (level >= finest)
-            levels_[level - 1] = PixelBuffer(width, source.Height() >> level, PixelFormat::Argb32Premultiplied);
-        if (level >= firstSummed)
-            stages[level].sums.resize(4 * std::size_t(width));
-    }
-    if (levelCount == 0)
-        return;
+    // Below the half-size copy, 4 x 4 blocks are summed straight from the picture rather than
+    // summing 2 x 2 blocks and adding those up again.
+    const int firstSummed = level >= 2 ? 2 : 1;
+    target_ = PixelBuffer(source.Width() >> level, source.Height() >> level, PixelFormat::Argb32Premultiplied);
+    for (int stage = firstSummed; stage <= level; ++stage)
+        stages_[stage].sums.resize(4 * std::size_t(source.Width() >> stage));
     const SourceAlpha alpha = source.Alpha();
     const int rowsPerSum = 1 << firstSummed;
     for (int y = 0; y < source.Height(); y += rowsPerSum) {
         if (firstSummed == 2) {
             const std::uint32_t* const rows[4] = {source.Read(y, 0), source.Read(y + 1, 1), source.Read(y + 2, 2),
                                                   source.Read(y + 3, 3)};
-            SumQuadBlocks(rows, alpha, stages[2].sums.data(), source.Width());
+            SumQuadBlocks(rows, alpha, stages_[2].sums.data(), source.Width());
         } else {
-            SumBlocks(source.Read(y, 0), source.Read(y + 1, 1), alpha, stages[1].sums.data(), source.Width());
+            SumBlocks(source.Read(y, 0), source.Read(y + 1, 1), alpha, stages_[1].sums.data(), source.Width());
         }
-        Complete(stages, firstSummed);
+        Complete(firstSummed);
     }
 }
 
 // lower holds the channel sums of one row of the level below, pixel by pixel: four 32-bit
 // channels each, so one SSE2 register holds a pixel. Each pixel of this level takes two of them;
 // the first of its two rows starts the sums, the second completes them.
-void PicturePyramid::AddRow(std::vector<Stage>& stages, int level, const std::vector<std::uint32_t>& lower)
+void Halver::AddRow(int level, const std::vector<std::uint32_t>& lower)
 {
-    Stage& stage = stages[level];
+    Stage& stage = stages_[level];
     auto* sums = reinterpret_cast<__m128i*>(stage.sums.data());
     const auto* pairs = reinterpret_cast<const __m128i*>(lower.data());
     const std::size_t width = stage.sums.size() / 4;
@@ -81,20 +77,21 @@ void PicturePyramid::AddRow(std::vector<Stage>& stages, int level, const std::ve
     }
     stage.halfDone = first;
     if (!first)
-        Complete(stages, level);
+        Complete(level);
 }
 
-// Each sum covers 4^level source pixels; each channel's rounded average goes back into a byte.
-void PicturePyramid::Complete(std::vector<Stage>& stages, int level)
+// Each sum of the last level covers 4^level source pixels; each channel's rounded average goes
+// back into a byte.
+void Halver::Complete(int level)
 {
-    Stage& stage = stages[level];
+    const Stage& stage = stages_[level];
     const auto* sums = reinterpret_cast<const __m128i*>(stage.sums.data());
     const std::size_t width = stage.sums.size() / 4;
-    if (level >= finest_) {
+    if (level + 1 == static_cast<int>(stages_.size())) {
         const int shift = 2 * level;
         const __m128i half = _mm_set1_epi32(1 << (shift - 1));
         const __m128i count = _mm_cvtsi32_si128(shift);
-        std::uint32_t* row = levels_[level - 1].Row(stage.rowsWritten++);
+        std::uint32_t* row = target_.Row(rowsWritten_++);
         const auto average = [&](std::size_t i) {
             return _mm_srl_epi32(_mm_add_epi32(_mm_loadu_si128(sums + i), half), count);
         };
@@ -106,9 +103,20 @@ void PicturePyramid::Complete(std::vector<Stage>& stages, int level)
                                               _mm_packs_epi32(average(i + 2), average(i + 3))));
         for (; i < width; ++i)
             row[i] = PackChannels(average(i));
+        return;
     }
-    if (level + 1 < static_cast<int>(stages.size()))
-        AddRow(stages, level + 1, stage.sums);
+    AddRow(level + 1, stage.sums);
+}
+
+PixelBuffer HalvedCopy(RowSource& source, int level)
+{
+    return Halver(source, level).Take();
+}
+
+PixelBuffer HalvedCopy(const PixelBuffer& source, int level)
+{
+    HeldRows rows(source);
+    return HalvedCopy(rows, level);
 }
 
 } // namespace clipview

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Row operations shared by the scaler and the picture pyramid, four pixels at a time.
+// Row operations shared by the resampler and halving, four pixels at a time.
 #pragma once
 
 #include "RowSource.h"

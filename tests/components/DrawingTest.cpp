@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The picture area draws the picture where the placement rule puts it, crisp when enlarged,
 // averaged when reduced, with the form's face around it and through its transparent parts.
-#include "Decode.h"
 #include "Placement.h"
 #include "TBitmap.h"
 #include "Unit1.h"
@@ -45,7 +44,7 @@ protected:
 
     void ShowPicture(PixelBuffer pixels)
     {
-        form_->Image1->Picture().SetGraphic(std::make_unique<TBitmap>(clipview::PictureCopy(std::move(pixels))));
+        form_->Image1->Picture().SetGraphic(std::make_unique<TBitmap>(clipview::HeldPicture(std::move(pixels))));
     }
 
     void Resize(int width, int height)
@@ -191,9 +190,8 @@ TEST_F(Drawing, PictureKeptAsItsBytesDecodesAgainWhenTheWindowOutgrowsTheScreens
     } cases[] = {{"image/png", "PNG", 0}, {"image/jpeg", "JPEG", 12}, {"image/webp", "WEBP", 12}, {"image/bmp", "BMP", 0}};
     for (const auto& c : cases) {
         std::vector<std::uint8_t> bytes = QuadrantFile(size, c.format);
-        auto bitmap = std::make_unique<TBitmap>(clipview::PictureCopy(
-            clipview::DecodeImage(c.mimeType, std::span(bytes), screens.width(), screens.height()), c.mimeType,
-            clipview::transfer::Bytes::CopyOf(bytes)));
+        auto bitmap = std::make_unique<TBitmap>(clipview::HeldPicture(
+            c.mimeType, clipview::transfer::Bytes::CopyOf(bytes), screens.width(), screens.height()));
         Resize(700, 497);
         form_->Image1->Picture().SetGraphic(std::move(bitmap));
 

@@ -57,7 +57,7 @@ TEST_F(Theme, OpenWindowFollowsANewPalette)
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x)
             pixels.Row(y)[x] = x < 100 ? 0x00000000u : 0x800000FFu;
-    form_->Image1->Picture().SetGraphic(std::make_unique<TBitmap>(clipview::PictureCopy(std::move(pixels))));
+    form_->Image1->Picture().SetGraphic(std::make_unique<TBitmap>(clipview::HeldPicture(std::move(pixels))));
     ASSERT_NE(QColor(QApplication::palette().color(QPalette::Button)).rgb(), kDarkFace);
 
     QApplication::setPalette(DarkPalette());

@@ -3,9 +3,8 @@
 // bytes and the one copy the largest screen needs where a copy serves, the pixels alone where
 // none does. A picture of tens of megabytes makes a part held in error unmistakable; picture
 // memory is mapped on its own, so what is let go leaves the process at once.
-#include "PictureScaler.h"
+#include "HeldPicture.h"
 
-#include "Decode.h"
 #include "TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -72,14 +71,12 @@ TEST(HeldMemory, IsTheCopyTheLargestSizeNeedsOrThePixelsAlone)
         const std::int64_t expected = test.held == BytesAndCopy ? std::int64_t(test.source.png.size()) + copy : whole;
 
         const std::int64_t before = ResidentBytes();
-        transfer::Bytes bytes = transfer::Bytes::CopyOf(test.source.png);
-        ReducedPicture decoded = DecodeImage("image/png", std::span(bytes.data(), bytes.size()),
-                                             test.decodedFor.width, test.decodedFor.height);
-        PictureCopy picture(std::move(decoded), "image/png", std::move(bytes));
-        PictureScaler scaler(picture, test.largest.width, test.largest.height);
+        HeldPicture picture("image/png", transfer::Bytes::CopyOf(test.source.png), test.decodedFor.width,
+                            test.decodedFor.height);
+        picture.PrepareForResizing(test.largest.width, test.largest.height);
         // Every size up to the largest, as a live resize asks for them, reads only what is held.
         for (const Size target : {test.largest, Size{700, 300}, Size{5, 3}})
-            scaler.Scale(target.width, target.height);
+            picture.Scaled(target.width, target.height);
         const std::int64_t held = ResidentBytes() - before;
 
         // Pixels decoded again one halving finer than the copy would hold three copies more.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The scaler reads every pixel format alike: the byte rows PNG pictures inflate to scale exactly
 // as the same pixels held as 0xAARRGGBB words, whatever the width leaves for a row's last block.
-#include "PictureScaler.h"
+#include "HeldPicture.h"
+#include "ScalePicture.h"
 
 #include "TestPictures.h"
 
@@ -44,19 +45,26 @@ TEST(PixelFormats, ByteRowsScaleAsWordsDo)
         for (const int width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 64}) {
             const int height = width == 64 ? 48 : 3;
             const PixelBuffer random = MakeRandomPicture(width, height, unsigned(width));
-            PictureCopy words(format == PixelFormat::Rgba32 ? MakeRandomPicture(width, height, unsigned(width))
-                                                            : MakePicture(width, height, [&](int x, int y) {
-                                                                  return random.Row(y)[x] | 0xFF000000u;
-                                                              }));
-            PictureCopy bytes(InBytes(words.Pixels(), format));
+            const PixelBuffer words = format == PixelFormat::Rgba32 ? MakeRandomPicture(width, height, unsigned(width))
+                                                                    : MakePicture(width, height, [&](int x, int y) {
+                                                                          return random.Row(y)[x] | 0xFF000000u;
+                                                                      });
+            const PixelBuffer bytes = InBytes(words, format);
+            // Held pictures with a screen's copy as large as the target, which halves the sides
+            // that halve.
+            const auto fromCopy = [](const PixelBuffer& pixels, int targetWidth, int targetHeight) {
+                HeldPicture picture(CopyOf(pixels));
+                picture.PrepareForResizing(targetWidth, targetHeight);
+                return picture.Scaled(targetWidth, targetHeight);
+            };
             const std::string name = (format == PixelFormat::Rgb24 ? "rgb " : "rgba ") + std::to_string(width);
             for (const auto& [targetWidth, targetHeight] :
                  {std::pair{width, height}, {2 * width + 1, 2 * height}, {(width + 1) / 2, 1}, {width / 4 + 1, height / 4 + 1}}) {
-                EXPECT_EQ(Words(ScalePicture(bytes.Pixels(), targetWidth, targetHeight)),
-                          Words(ScalePicture(words.Pixels(), targetWidth, targetHeight)))
+                EXPECT_EQ(Words(ScalePicture(bytes, targetWidth, targetHeight)),
+                          Words(ScalePicture(words, targetWidth, targetHeight)))
                     << name << " to " << targetWidth << "x" << targetHeight;
-                EXPECT_EQ(Words(PictureScaler(bytes, targetWidth, targetHeight).Scale(targetWidth, targetHeight)),
-                          Words(PictureScaler(words, targetWidth, targetHeight).Scale(targetWidth, targetHeight)))
+                EXPECT_EQ(Words(fromCopy(bytes, targetWidth, targetHeight)),
+                          Words(fromCopy(words, targetWidth, targetHeight)))
                     << name << " from a halved copy to " << targetWidth << "x" << targetHeight;
             }
         }

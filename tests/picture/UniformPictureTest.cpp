@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A picture of one colour comes out that colour, exactly, whichever way it is scaled: weights
 // that do not add up to one, or a copy premultiplied twice, show on every pixel.
-#include "PictureScaler.h"
+#include "HeldPicture.h"
+#include "ScalePicture.h"
 
 #include "TestPictures.h"
 
@@ -16,23 +17,25 @@ namespace {
 constexpr std::uint32_t kTinted = 0x80C04020;
 constexpr std::uint32_t kTintedPremultiplied = 0x80602010;
 
-PixelBuffer ScaledAtOnce(PictureCopy& picture, int width, int height)
+PixelBuffer ScaledAtOnce(PixelBuffer picture, int width, int height)
 {
-    return ScalePicture(picture.Pixels(), width, height);
+    return ScalePicture(picture, width, height);
 }
 
-// From the copy a quarter of each side needs, where the sides halve that far.
-PixelBuffer ScaledFromItsCopy(PictureCopy& picture, int width, int height)
+// From the screen's copy a quarter of each side needs, where the sides halve that far.
+PixelBuffer ScaledFromItsCopy(PixelBuffer pixels, int width, int height)
 {
-    return PictureScaler(picture, picture.Width() / 4, picture.Height() / 4).Scale(width, height);
+    HeldPicture picture(std::move(pixels));
+    picture.PrepareForResizing(picture.Width() / 4, picture.Height() / 4);
+    return picture.Scaled(width, height);
 }
 
 TEST(UniformPicture, StaysExactlyUniformWhicheverWayItIsScaled)
 {
     const struct {
         const char* name;
-        PixelBuffer (*scale)(PictureCopy&, int width, int height);
-    } ways[] = {{"ScalePicture", ScaledAtOnce}, {"PictureScaler", ScaledFromItsCopy}};
+        PixelBuffer (*scale)(PixelBuffer, int width, int height);
+    } ways[] = {{"ScalePicture", ScaledAtOnce}, {"the screen's copy", ScaledFromItsCopy}};
     const struct {
         int sourceWidth, sourceHeight, width, height;
     } cases[] = {{7, 5, 3, 2},    {7, 5, 11, 13},  {7, 5, 3, 13}, {7, 5, 11, 2}, {7, 5, 7, 5},
@@ -42,8 +45,8 @@ TEST(UniformPicture, StaysExactlyUniformWhicheverWayItIsScaled)
                  {4099, 3, 2048, 2}};
     for (const auto& way : ways)
         for (const auto& test : cases) {
-            PictureCopy source(MakePicture(test.sourceWidth, test.sourceHeight, [](int, int) { return kTinted; }));
-            const PixelBuffer scaled = way.scale(source, test.width, test.height);
+            const PixelBuffer scaled = way.scale(
+                MakePicture(test.sourceWidth, test.sourceHeight, [](int, int) { return kTinted; }), test.width, test.height);
             const std::string desc = std::string(way.name) + ", " + std::to_string(test.sourceWidth) + "x"
                                      + std::to_string(test.sourceHeight) + " to " + std::to_string(test.width)
                                      + "x" + std::to_string(test.height);

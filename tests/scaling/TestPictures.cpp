@@ -2,6 +2,8 @@
 // Builds test pictures and computes the reference average the slow, obvious way.
 #include "TestPictures.h"
 
+#include <cstring>
+
 #include <QBuffer>
 #include <QImage>
 
@@ -63,6 +65,14 @@ PixelBuffer MakeRandomPicture(int width, int height, unsigned seed)
 {
     std::mt19937 random(seed);
     return MakePicture(width, height, [&](int, int) { return static_cast<std::uint32_t>(random()); });
+}
+
+PixelBuffer CopyOf(const PixelBuffer& picture)
+{
+    PixelBuffer copy(picture.Width(), picture.Height(), picture.Format());
+    std::memcpy(copy.Bytes(), static_cast<const void*>(picture.RowBytes(0) - (picture.HoldsWords() ? 0 : 1)),
+                picture.ByteSize());
+    return copy;
 }
 
 std::uint32_t Premultiplied(std::uint32_t straight)

@@ -15,6 +15,8 @@ PixelBuffer MakePicture(int width, int height, const std::function<std::uint32_t
 // Rows listed top to bottom.
 PixelBuffer MakePicture(int width, int height, std::initializer_list<std::uint32_t> pixels);
 PixelBuffer MakeRandomPicture(int width, int height, unsigned seed);
+// Another buffer with the same pixels, for a test that hands one over and keeps the other.
+PixelBuffer CopyOf(const PixelBuffer& picture);
 
 // round(c * a / 255) for each colour, the one premultiplication the scaler may use.
 std::uint32_t Premultiplied(std::uint32_t straight);

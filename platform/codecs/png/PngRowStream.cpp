@@ -137,14 +137,12 @@ std::optional<ReducedPicture> Reduce(const PngLayout& layout, int level, bool op
 {
     try {
         PngRowStream rows(layout, opaque);
-        // The coarser copies are made from this one, once a view needs them.
-        PicturePyramid pyramid(rows, level, level);
+        PixelBuffer pixels = HalvedCopy(rows, level);
         if (!rows.EndsCleanly())
             return std::nullopt;
         anyAlpha = rows.AnyAlpha();
         if (!anyAlpha)
             return std::nullopt;
-        PixelBuffer pixels = pyramid.TakeLevel(level);
         if (!rows.AllOpaque())
             pixels.Unpremultiply();
         return ReducedPicture{std::move(pixels), level};

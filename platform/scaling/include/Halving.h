@@ -1,42 +1,18 @@
 // SPDX-License-Identifier: MIT
-// Halved premultiplied copies of one picture, built once so that repeated reductions of a big
-// picture read a small copy instead of the whole picture.
+// A picture halved level times on each side, from exact block sums: the copy a view of a big
+// picture is scaled from, and what a decoder reduces its rows into as they arrive.
 #pragma once
 
-#include "RowSource.h"
 #include "PixelBuffer.h"
-
-#include <climits>
-#include <utility>
-#include <vector>
+#include "RowSource.h"
 
 namespace clipview {
 
-class PicturePyramid {
-public:
-    // Builds the copies at 1/2^finest, 1/2^(finest+1), ... of a straight-alpha source, down to
-    // 1/2^coarsest or as many halvings as its size has; the finer ones stay empty, since each
-    // costs four times the next.
-    // Each pixel is the rounded average of the 2^k x 2^k source block it stands for.
-    explicit PicturePyramid(const PixelBuffer& source, int finest = 1, int coarsest = INT_MAX);
-    // The copies from 1/2^finest to 1/2^coarsest only, reading each row of the source once, in order.
-    PicturePyramid(RowSource& source, int finest, int coarsest);
-
-    int LevelCount() const { return static_cast<int>(levels_.size()); }
-    int Finest() const { return finest_; }
-    // Level 1 is the half-size copy, LevelCount() the smallest; empty below Finest().
-    const PixelBuffer& Level(int level) const { return levels_[level - 1]; }
-    // Hands one copy over, leaving its place empty.
-    PixelBuffer TakeLevel(int level) { return std::move(levels_[level - 1]); }
-
-private:
-    struct Stage;
-    void Build(RowSource& source, int coarsest);
-    void AddRow(std::vector<Stage>& stages, int level, const std::vector<std::uint32_t>& lower);
-    void Complete(std::vector<Stage>& stages, int level);
-
-    int finest_;
-    std::vector<PixelBuffer> levels_;
-};
+// The picture at 1/2^level of each side, premultiplied, each pixel the rounded average of the
+// 2^level x 2^level block it stands for. Reads each row of source once, in order. level is at
+// least 1 and within HalvingLevels of the source's size. Throws what reading the source throws.
+PixelBuffer HalvedCopy(RowSource& source, int level);
+// The same from a picture in memory, straight or premultiplied as its format says.
+PixelBuffer HalvedCopy(const PixelBuffer& source, int level);
 
 } // namespace clipview

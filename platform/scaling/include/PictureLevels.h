@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A picture's halved sizes: the copies a view is scaled from, and the fractions of its size a
+// A picture's halved sizes: the screen's copy a view is scaled from, and the fractions of its size a
 // decoder can stop at.
 #pragma once
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Tests of PictureScaler: scaling from halved copies agrees with scaling the picture itself.
-#include "PictureScaler.h"
+// Tests of a held picture's views: scaled from the screen's copy, they agree with scaling the
+// picture itself.
+#include "HeldPicture.h"
 
 #include "Decode.h"
-#include "Halving.h"
+#include "ScalePicture.h"
 #include "TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ int LargestDifference(const PixelBuffer& a, const PixelBuffer& b)
 
 // At the copy's own size the copy is the answer; above the largest size expected, and for a
 // picture whose sides do not halve evenly, the picture itself is scaled. Noise shows any difference.
-TEST(PictureScaler, EqualsScalePictureAtTheCopysSizeAndAboveIt)
+TEST(HeldPicture, EqualsScalePictureAtTheCopysSizeAndAboveIt)
 {
     const struct {
         Size source;
@@ -41,10 +42,11 @@ TEST(PictureScaler, EqualsScalePictureAtTheCopysSizeAndAboveIt)
                  {{34, 20}, {17, 10}, {17, 10}}, {{44, 24}, {11, 6}, {11, 6}}, {{32, 16}, {16, 8}, {20, 12}},
                  {{32, 16}, {16, 8}, {64, 40}},  {{33, 16}, {10, 5}, {10, 5}}, {{33, 16}, {10, 5}, {4, 2}}};
     for (const auto& test : cases) {
-        PictureCopy source(MakeRandomPicture(test.source.width, test.source.height, 3));
-        const PixelBuffer expected = ScalePicture(source.Pixels(), test.target.width, test.target.height);
-        const PixelBuffer scaled =
-            PictureScaler(source, test.largest.width, test.largest.height).Scale(test.target.width, test.target.height);
+        const PixelBuffer source = MakeRandomPicture(test.source.width, test.source.height, 3);
+        const PixelBuffer expected = ScalePicture(source, test.target.width, test.target.height);
+        HeldPicture picture(CopyOf(source));
+        picture.PrepareForResizing(test.largest.width, test.largest.height);
+        const PixelBuffer scaled = picture.Scaled(test.target.width, test.target.height);
         EXPECT_EQ(LargestDifference(scaled, expected), 0)
             << test.source.width << "x" << test.source.height << " to " << test.target.width << "x"
             << test.target.height;
@@ -54,41 +56,42 @@ TEST(PictureScaler, EqualsScalePictureAtTheCopysSizeAndAboveIt)
 // A copy cannot keep detail finer than its blocks, so where a footprint's edge cuts a block the
 // copy's average differs from the picture's by the slope across that block, and a halving of the
 // copy rounds twice. On a gentle ramp, as in a photographed sky, that stays within one level.
-TEST(PictureScaler, SmoothPictureStaysWithinOneLevel)
+TEST(HeldPicture, SmoothPictureStaysWithinOneLevel)
 {
     const Size targets[] = {{16, 12}, {8, 6}, {13, 9}, {25, 17}, {7, 5}, {31, 3}, {5, 23}, {1, 1}};
-    PictureCopy source(MakePicture(64, 48, [](int x, int y) {
+    const PixelBuffer source = MakePicture(64, 48, [](int x, int y) {
         return std::uint32_t(200 + y / 4) << 24 | std::uint32_t(100 + (x + y) / 8) << 16
                | std::uint32_t(50 + x / 8) << 8 | std::uint32_t(150 - y / 8);
-    }));
-    PictureScaler scaler(source, 16, 12);
+    });
+    HeldPicture picture(CopyOf(source));
+    picture.PrepareForResizing(16, 12);
     for (const Size& target : targets) {
-        const PixelBuffer scaled = scaler.Scale(target.width, target.height);
+        const PixelBuffer scaled = picture.Scaled(target.width, target.height);
         ASSERT_EQ(scaled.Width(), target.width);
         ASSERT_EQ(scaled.Height(), target.height);
-        EXPECT_LE(LargestDifference(scaled, ScalePicture(source.Pixels(), target.width, target.height)), 1)
+        EXPECT_LE(LargestDifference(scaled, ScalePicture(source, target.width, target.height)), 1)
             << "to " << target.width << "x" << target.height;
     }
 }
 
 // A live resize hands each result back for the next: sizes that fit land in the same memory,
 // larger ones in new memory, and every pixel is written either way.
-TEST(PictureScaler, ReusedMemoryGivesTheSameResult)
+TEST(HeldPicture, ReusedMemoryGivesTheSameResult)
 {
     const Size targets[] = {{30, 20}, {12, 7}, {29, 21}, {40, 28}, {3, 2}, {40, 28}};
-    PictureCopy source(MakeRandomPicture(64, 48, 5));
-    PictureScaler scaler(source, 32, 24);
-    PixelBuffer last = scaler.Scale(31, 21);
+    HeldPicture picture(MakeRandomPicture(64, 48, 5));
+    picture.PrepareForResizing(32, 24);
+    PixelBuffer last = picture.Scaled(31, 21);
     std::size_t largest = std::size_t(31) * 21;
     for (const Size& target : targets) {
         const std::uint8_t* before = last.Bytes();
         const bool fits = std::size_t(target.width) * std::size_t(target.height) <= largest;
-        last = scaler.Scale(target.width, target.height, std::move(last));
+        last = picture.Scaled(target.width, target.height, std::move(last));
         largest = std::max(largest, std::size_t(target.width) * std::size_t(target.height));
         EXPECT_EQ(last.Bytes() == before, fits) << "to " << target.width << "x" << target.height;
         ASSERT_EQ(last.Width(), target.width);
         ASSERT_EQ(last.Height(), target.height);
-        EXPECT_EQ(LargestDifference(last, scaler.Scale(target.width, target.height)), 0)
+        EXPECT_EQ(LargestDifference(last, picture.Scaled(target.width, target.height)), 0)
             << "to " << target.width << "x" << target.height;
     }
 }
@@ -97,30 +100,26 @@ TEST(PictureScaler, ReusedMemoryGivesTheSameResult)
 // picture's copy, whether the picture was decoded whole or at that fraction already. A larger
 // size decodes the bytes again, as finely as that size needs, and is drawn as such a decode is.
 // That the pixels go and nothing is decoded again meanwhile is measured in HeldMemoryTest.
-TEST(PictureScaler, OneCopyServesEverySizeUpToTheLargest)
+TEST(HeldPicture, OneCopyServesEverySizeUpToTheLargest)
 {
     const std::vector<std::uint8_t> png = EncodePng(MakeRandomPicture(64, 48, 11));
     const auto decodedCovering = [&](Size cover) {
-        transfer::Bytes bytes = transfer::Bytes::CopyOf(png);
-        ReducedPicture decoded =
-            DecodeImage("image/png", std::span(bytes.data(), bytes.size()), cover.width, cover.height);
-        return PictureCopy(std::move(decoded), "image/png", std::move(bytes));
+        return HeldPicture("image/png", transfer::Bytes::CopyOf(png), cover.width, cover.height);
     };
-    std::vector<std::uint8_t> wholeBytes = png;
-    PictureCopy reference(DecodeImage("image/png", wholeBytes).pixels);
-    PictureScaler referenceScaler(reference, 16, 12);
+    HeldPicture reference(MakeRandomPicture(64, 48, 11));
+    reference.PrepareForResizing(16, 12);
     for (const Size decodedFor : {Size{0, 0}, Size{16, 12}}) {
-        PictureCopy picture = decodedCovering(decodedFor);
-        PictureScaler scaler(picture, 16, 12);
+        HeldPicture picture = decodedCovering(decodedFor);
+        picture.PrepareForResizing(16, 12);
         for (const Size target : {Size{16, 12}, Size{9, 7}, Size{3, 2}})
-            EXPECT_EQ(LargestDifference(scaler.Scale(target.width, target.height),
-                                        referenceScaler.Scale(target.width, target.height)),
+            EXPECT_EQ(LargestDifference(picture.Scaled(target.width, target.height),
+                                        reference.Scaled(target.width, target.height)),
                       0)
                 << "to " << target.width << "x" << target.height << ", decoded for " << decodedFor.width;
         for (const Size target : {Size{20, 15}, Size{40, 30}}) {
-            PictureCopy fresh = decodedCovering(target);
-            EXPECT_EQ(LargestDifference(scaler.Scale(target.width, target.height),
-                                        ScalePicture(fresh, target.width, target.height)),
+            HeldPicture fresh = decodedCovering(target);
+            EXPECT_EQ(LargestDifference(picture.Scaled(target.width, target.height),
+                                        fresh.Scaled(target.width, target.height)),
                       0)
                 << "to " << target.width << "x" << target.height << ", decoded for " << decodedFor.width;
         }
@@ -130,38 +129,20 @@ TEST(PictureScaler, OneCopyServesEverySizeUpToTheLargest)
 // Where no copy serves the largest size, as for a picture under twice it or with odd sides, every
 // view reads the picture itself, whose pixels are still there once its bytes, which could only
 // decode the same again, went (HeldMemoryTest measures their going).
-TEST(PictureScaler, PictureNoCopyServesIsDrawnFromItsOwnPixels)
+TEST(HeldPicture, PictureNoCopyServesIsDrawnFromItsOwnPixels)
 {
     for (const Size source : {Size{64, 48}, Size{63, 48}}) {
         const std::vector<std::uint8_t> png = EncodePng(MakeRandomPicture(source.width, source.height, 13));
-        std::vector<std::uint8_t> bytes = png;
-        PictureCopy picture(DecodeImage("image/png", bytes), "image/png", transfer::Bytes::CopyOf(png));
+        HeldPicture picture("image/png", transfer::Bytes::CopyOf(png), 0, 0);
         const Size largest = source.width % 2 ? Size{16, 12} : Size{40, 30};
-        PictureScaler scaler(picture, largest.width, largest.height);
+        picture.PrepareForResizing(largest.width, largest.height);
+        const PixelBuffer pixels = MakeRandomPicture(source.width, source.height, 13);
         for (const Size target : {Size{40, 30}, Size{5, 3}})
-            EXPECT_EQ(LargestDifference(scaler.Scale(target.width, target.height),
-                                        ScalePicture(picture.Pixels(), target.width, target.height)),
+            EXPECT_EQ(LargestDifference(picture.Scaled(target.width, target.height),
+                                        ScalePicture(pixels, target.width, target.height)),
                       0)
                 << source.width << " to " << target.width;
     }
-}
-
-// Copies made from a finer start, or stopped at a coarser end, are the same pixels as those of a
-// full pyramid.
-TEST(PicturePyramid, LevelsDoNotDependOnTheFinestOrCoarsestMade)
-{
-    const PixelBuffer source = MakeRandomPicture(64, 48, 9);
-    const PicturePyramid full(source);
-    ASSERT_EQ(full.LevelCount(), 4);
-    for (int finest = 2; finest <= 4; ++finest)
-        for (int coarsest = finest; coarsest <= 4; ++coarsest) {
-            const PicturePyramid partial(source, finest, coarsest);
-            ASSERT_EQ(partial.LevelCount(), coarsest);
-            EXPECT_TRUE(partial.Level(finest - 1).Empty());
-            for (int level = finest; level <= coarsest; ++level)
-                EXPECT_EQ(LargestDifference(partial.Level(level), full.Level(level)), 0)
-                    << finest << " " << coarsest << " " << level;
-        }
 }
 
 } // namespace
