@@ -40,7 +40,6 @@ private:
 
 Halver::Halver(RowSource& source, int level) : stages_(level + 1)
 {
-    ClearUpperVectorHalves(); // whatever ran before may have left them set
     // Below the half-size copy, 4 x 4 blocks are summed straight from the picture rather than
     // summing 2 x 2 blocks and adding those up again.
     const int firstSummed = level >= 2 ? 2 : 1;
@@ -110,6 +109,7 @@ void Halver::Complete(int level)
 
 PixelBuffer HalvedCopy(RowSource& source, int level)
 {
+    ClearUpperVectorHalves(); // whatever ran before may have left them set
     return Halver(source, level).Take();
 }
 

@@ -3,7 +3,6 @@
 #include "Resampler.h"
 
 #include "ColumnPass.h"
-#include "VectorState.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,7 +33,6 @@ PixelBuffer Resampler::Run(PixelBuffer reuse) const
 {
     PixelBuffer target = PixelBuffer::Reshaped(std::move(reuse), columns_.TargetSize(), rows_.TargetSize(),
                                                      PixelFormat::Argb32Premultiplied);
-    ClearUpperVectorHalves(); // the window system's code may have left them set
     if (target.Width() == source_.Width() && target.Height() == source_.Height())
         CopyRows(target);
     else

@@ -4,6 +4,7 @@
 
 #include "Exception.h"
 #include "Resampler.h"
+#include "VectorState.h"
 
 #include <utility>
 
@@ -14,6 +15,7 @@ PixelBuffer ScalePicture(const PixelBuffer& source, int width, int height, Pixel
     if (source.Empty())
         throw EInvalidGraphic("an empty picture cannot be scaled");
     CheckPictureSize(width, height);
+    ClearUpperVectorHalves(); // the window system's code may have left them set
     return Resampler(source, width, height).Run(std::move(reuse));
 }
 

@@ -7,6 +7,8 @@
 namespace clipview {
 
 // Clears the upper halves, where the processor has AVX; elsewhere there are none to clear.
+// Called where our vector code is entered (DecodeImage, ScalePicture, HalvedCopy) and right
+// after the one library call known to leave them set (ISA-L's inflate, within a decode).
 void ClearUpperVectorHalves();
 
 } // namespace clipview
