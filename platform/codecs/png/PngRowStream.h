@@ -13,7 +13,8 @@
 namespace clipview {
 
 // The picture at 1/2^level of each side, each pixel the rounded average of the block it stands
-// for, straight 0xAARRGGBB, read from the image data where it lies. level is at least 1 and
+// for, as 0xAARRGGBB words read from the image data where it lies: straight, or marked
+// premultiplied where every pixel is opaque, which is the same. level is at least 1 and
 // within HalvingLevels. Nothing when the data is not wholly intact, so that the whole decode
 // judges and names the fault.
 std::optional<ReducedPicture> DecodePngReduced(const PngLayout& layout, int level);

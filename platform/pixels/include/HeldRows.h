@@ -23,7 +23,7 @@ public:
     // count as premultiplied, which saves the scaler the multiplying.
     SourceAlpha Alpha() const override;
 
-    // Row y as words, any row in any order. Argb32 rows are read where they lie; byte rows are
+    // Row y as words, any row in any order. Rows of words are read where they lie; byte rows are
     // converted into the slot's buffer, so that many rows can be held at once. A row another
     // slot still holds changes slots instead of being converted again, as the row two
     // reductions share is.
