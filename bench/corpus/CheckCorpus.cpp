@@ -9,6 +9,7 @@
 #include "Decode.h"
 #include "TestPixels.h"
 #include "Halving.h"
+#include "PictureLevels.h"
 #include "Pictures.h"
 #include "RowKernels.h"
 

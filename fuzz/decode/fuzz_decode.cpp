@@ -5,6 +5,7 @@
 // one-pixel screen allows. Both must accept and refuse alike, and each must put every byte back.
 #include "Exception.h"
 #include "Decode.h"
+#include "PictureLevels.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // preferred.
 #pragma once
 
-#include "PictureLevels.h"
+#include "ReducedPicture.h"
 
 #include <cstdint>
 #include <span>

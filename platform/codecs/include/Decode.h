@@ -3,8 +3,7 @@
 // anything that is not one complete, valid image within the size limits.
 #pragma once
 
-#include "PictureLevels.h"
-#include "PixelBuffer.h"
+#include "ReducedPicture.h"
 
 #include <cstdint>
 #include <span>

@@ -3,7 +3,7 @@
 // decoder can stop at.
 #pragma once
 
-#include "PixelBuffer.h"
+#include "ReducedPicture.h"
 
 namespace clipview {
 
@@ -14,11 +14,5 @@ int HalvingLevels(int width, int height);
 // coarsest copy a view of that size can be scaled from. 0, the picture itself, where none can
 // or no size is given.
 int CoveringLevel(int width, int height, int coverWidth, int coverHeight);
-
-// A picture decoded at 1/2^level of its size on each side.
-struct ReducedPicture {
-    PixelBuffer pixels;
-    int level = 0;
-};
 
 } // namespace clipview

@@ -2,7 +2,7 @@
 // Decodes BMP data strictly: damaged headers, short pixel data and oversized pictures are refused.
 #pragma once
 
-#include "PictureLevels.h"
+#include "ReducedPicture.h"
 
 #include <cstdint>
 #include <span>

@@ -2,7 +2,7 @@
 // Decodes GIF data strictly: a damaged, truncated or oversized stream is refused.
 #pragma once
 
-#include "PictureLevels.h"
+#include "ReducedPicture.h"
 
 #include <cstdint>
 #include <span>

@@ -3,7 +3,7 @@
 // Qt's image plugins, checking the size before any pixel memory is taken.
 #pragma once
 
-#include "PictureLevels.h"
+#include "ReducedPicture.h"
 
 #include <cstdint>
 #include <span>
