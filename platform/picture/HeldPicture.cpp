@@ -36,14 +36,14 @@ PixelBuffer HeldPicture::Scaled(int width, int height, PixelBuffer reuse)
     if (Empty())
         throw EInvalidGraphic("an empty picture cannot be scaled");
     const int level = CoveringLevel(width_, height_, width, height);
-    if (prepared_ && level >= largestLevel_ && !screenCopy_.Empty())
+    if (largestLevel_ && level >= *largestLevel_ && !screenCopy_.Empty())
         return ScalePicture(screenCopy_, width, height, std::move(reuse));
-    return ScalePicture(Pixels(prepared_ ? std::min(level, largestLevel_) : level), width, height, std::move(reuse));
+    return ScalePicture(Pixels(std::min(level, largestLevel_.value_or(level))), width, height, std::move(reuse));
 }
 
 void HeldPicture::PrepareForResizing(int largestWidth, int largestHeight)
 {
-    if (prepared_ || Empty())
+    if (largestLevel_ || Empty())
         return;
     const int largestLevel = CoveringLevel(width_, height_, largestWidth, largestHeight);
     // Under twice the largest size, or with sides that do not halve, every view reads the whole
@@ -60,7 +60,6 @@ void HeldPicture::PrepareForResizing(int largestWidth, int largestHeight)
         }
     }
     largestLevel_ = largestLevel;
-    prepared_ = true;
 }
 
 const PixelBuffer& HeldPicture::Pixels(int coarsest)

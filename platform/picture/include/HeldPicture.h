@@ -15,6 +15,7 @@
 #include "PictureLevels.h"
 #include "PixelBuffer.h"
 
+#include <optional>
 #include <string>
 
 namespace clipview {
@@ -58,8 +59,7 @@ private:
     transfer::Bytes bytes_;
     int width_ = 0;
     int height_ = 0;
-    bool prepared_ = false;
-    int largestLevel_ = 0; // the screen's copy's level, once prepared
+    std::optional<int> largestLevel_; // the largest screen's covering level, once prepared
     PixelBuffer screenCopy_; // premultiplied; empty where the pixels held are the copy
 };
 
