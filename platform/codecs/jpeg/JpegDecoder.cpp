@@ -5,12 +5,15 @@
 #include "JpegDecoder.h"
 
 #include "Exception.h"
+#include "InkColours.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <jpeglib.h>
+#include <vector>
 
 namespace clipview {
 
@@ -78,11 +81,15 @@ public:
     jpeg_progress_mgr& Progress() { return progress_; }
     std::jmp_buf& Jump() { return errors_.jump; }
     const char* Error() const { return errors_.message; }
+    // The ICC profile joined from the APP2 segments by KeepIccProfile; empty when none.
+    const std::vector<std::uint8_t>& IccProfile() const { return iccProfile_; }
+    std::vector<std::uint8_t>& IccProfile() { return iccProfile_; }
 
 private:
     jpeg_decompress_struct info_;
     JpegErrors errors_{};
     jpeg_progress_mgr progress_{};
+    std::vector<std::uint8_t> iccProfile_;
 };
 
 bool ReadJpegHeader(JpegSession& session, std::span<const std::uint8_t> bytes)
@@ -92,8 +99,26 @@ bool ReadJpegHeader(JpegSession& session, std::span<const std::uint8_t> bytes)
         return false;
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), bytes.size());
+    // The segments of an ICC profile, which CMYK inks are converted through.
+    jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&info, TRUE);
     return true;
+}
+
+// Joins the ICC profile's segments into the session, as libjpeg keeps them only until the
+// decode ends. Segments that do not join up leave the picture untagged: libjpeg's warning about
+// them ends here, no fault in the picture.
+void KeepIccProfile(JpegSession& session)
+{
+    jpeg_decompress_struct& info = session.Info();
+    if (setjmp(session.Jump()))
+        return;
+    JOCTET* profile = nullptr;
+    unsigned int length = 0;
+    const bool found = jpeg_read_icc_profile(&info, &profile, &length);
+    if (found)
+        session.IccProfile().assign(profile, profile + length);
+    std::free(profile);
 }
 
 bool IsCmyk(const jpeg_decompress_struct& info)
@@ -132,9 +157,9 @@ bool ReadJpegPixels(JpegSession& session, PixelBuffer& pixels)
     return true;
 }
 
-// Adobe's programs store CMYK inverted (and mark the file with their APP14 segment); others
-// store it plain.
-void ConvertCmykToRgb(PixelBuffer& pixels, bool inverted)
+// The plain formula, for CMYK without a profile Little CMS can use, as viewers without colour
+// management show it.
+void ConvertCmykPlainly(PixelBuffer& pixels, bool inverted)
 {
     auto* bytes = reinterpret_cast<std::uint8_t*>(pixels.Data());
     std::uint32_t* out = pixels.Data();
@@ -147,6 +172,15 @@ void ConvertCmykToRgb(PixelBuffer& pixels, bool inverted)
         const std::uint32_t r = (c * k + 127) / 255, g = (m * k + 127) / 255, b = (y * k + 127) / 255;
         out[i] = 0xFF000000u | r << 16 | g << 8 | b;
     }
+}
+
+// Adobe's programs store CMYK inverted (and mark the file with their APP14 segment); others
+// store it plain. The inks go through the picture's own profile where it carries one.
+void ConvertCmykToRgb(JpegSession& session, PixelBuffer& pixels)
+{
+    const bool inverted = session.Info().saw_Adobe_marker;
+    if (!ConvertInksToSrgb(pixels, inverted ? InkStorage::Inverted : InkStorage::Plain, session.IccProfile()))
+        ConvertCmykPlainly(pixels, inverted);
 }
 
 } // namespace
@@ -170,10 +204,12 @@ ReducedPicture DecodeJpeg(std::span<std::uint8_t> bytes, int coverWidth, int cov
     info.scale_denom = 1U << level;
     // CMYK has four samples a pixel, as many as a 0xAARRGGBB word has bytes.
     PixelBuffer pixels(width >> level, height >> level, IsCmyk(info) ? PixelFormat::Argb32 : PixelFormat::Rgb24);
+    if (IsCmyk(info))
+        KeepIccProfile(session);
     if (!ReadJpegPixels(session, pixels))
         throw EInvalidGraphic(session.Error());
     if (IsCmyk(info))
-        ConvertCmykToRgb(pixels, info.saw_Adobe_marker);
+        ConvertCmykToRgb(session, pixels);
     return {std::move(pixels), level};
 }
 

@@ -14,6 +14,8 @@ namespace clipview {
 int JpegDctLevel(int width, int height, int coverWidth, int coverHeight);
 
 // Returns opaque pixels, Rgb24 or (from CMYK) Argb32; throws EInvalidGraphic with libjpeg's reason.
+// CMYK inks become sRGB through the picture's own CMYK profile where Little CMS can use it, else
+// by the plain formula.
 // Stops in the inverse DCT at a half, a quarter or an eighth of each side where that still covers
 // coverWidth x coverHeight and the sides divide evenly: several times faster, and every byte of
 // the stream is still checked. The size limits apply to the whole picture. The bytes are only read.
