@@ -54,7 +54,10 @@ Halver::Halver(RowSource& source, int level) : stages_(level + 1)
                                                   source.Read(y + 3, 3)};
             SumQuadBlocks(rows, alpha, stages_[2].sums.data(), source.Width());
         } else {
-            SumBlocks(source.Read(y, 0), source.Read(y + 1, 1), alpha, stages_[1].sums.data(), source.Width());
+            // Rows are read in order: a function's arguments may be evaluated in any.
+            const std::uint32_t* upper = source.Read(y, 0);
+            const std::uint32_t* lower = source.Read(y + 1, 1);
+            SumBlocks(upper, lower, alpha, stages_[1].sums.data(), source.Width());
         }
         Complete(firstSummed);
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Decodes intact 8-bit RGB and RGBA PNGs with one libdeflate call into the picture's own
-// memory, then unfilters the rows where they lie.
+// Decodes intact PNGs: reduced as their rows arrive where the screen needs less than the whole
+// picture; whole 8-bit R G B (A) ones with one libdeflate call into the picture's own memory,
+// their rows unfiltered where they lie; other whole ones a row at a time.
 #include "PngFastPath.h"
 
 #include "ImageDataJoin.h"
@@ -38,7 +39,7 @@ bool UnfilterRows(const PngLayout& layout, PixelBuffer& pixels)
     const std::uint8_t* above = zeros.data();
     for (int y = 0; y < layout.height; ++y) {
         std::uint8_t* samples = pixels.RowBytes(y);
-        if (!UnfilterRow(samples - 1, above, layout.width, layout.bytesPerPixel))
+        if (!UnfilterRow(samples - 1, above, layout.width, layout.BitsPerPixel() / 8))
             return false;
         above = samples;
     }
@@ -51,7 +52,7 @@ std::optional<PixelBuffer> DecodeStream(const PngLayout& layout, std::span<const
     if (!layout.WindowHoldsEveryDistance())
         return std::nullopt;
     // The inflated rows are the picture: each row's filter type lands in the byte kept ahead of it.
-    PixelBuffer pixels(layout.width, layout.height, layout.bytesPerPixel == 3 ? PixelFormat::Rgb24 : PixelFormat::Rgba32);
+    PixelBuffer pixels(layout.width, layout.height, layout.colour == PngColour::Rgb ? PixelFormat::Rgb24 : PixelFormat::Rgba32);
     if (!Inflate(stream, pixels.Bytes(), pixels.ByteSize()) || !UnfilterRows(layout, pixels))
         return std::nullopt;
     return pixels;
@@ -77,8 +78,13 @@ std::optional<ReducedPicture> DecodePngFast(std::span<std::uint8_t> bytes, int c
     if (level > 0)
         if (std::optional<ReducedPicture> reduced = DecodePngReduced(*layout, level))
             return reduced;
-    const ImageDataJoinedInPlace joined(*layout, bytes);
-    std::optional<PixelBuffer> whole = DecodeStream(*layout, joined.Stream());
+    std::optional<PixelBuffer> whole;
+    if (layout->StoresPlainSamples()) {
+        const ImageDataJoinedInPlace joined(*layout, bytes);
+        whole = DecodeStream(*layout, joined.Stream());
+    } else {
+        whole = DecodePngRows(*layout);
+    }
     return whole ? std::optional<ReducedPicture>(ReducedPicture{std::move(*whole)}) : std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Decodes the PNG kinds clipboards carry most (8-bit RGB and RGBA, not interlaced) many times
-// faster than libpng, whose zlib inflates row by row.
+// Decodes intact PNGs of every colour type, depth and interlacing several times faster than
+// libpng, whose zlib inflates in small steps and whose transformations touch each row again.
 #pragma once
 
 #include "PictureLevels.h"
@@ -11,8 +11,8 @@
 
 namespace clipview {
 
-// The picture, exactly as libpng decodes it, when the data is of a kind read here and wholly
-// intact; nothing otherwise, so that libpng judges and names the fault. Throws EInvalidGraphic,
+// The picture, exactly as libpng decodes it, when the data is wholly intact and takes no rule
+// of libpng's own (a palette in a truecolour picture, a transparency libpng drops); nothing otherwise, so that libpng judges and names the fault. Throws EInvalidGraphic,
 // as libpng's path does, for an intact picture over the size limits. No finer than covering
 // coverWidth x coverHeight needs: a picture that halves to that size is reduced row by row as it
 // decodes, and never held whole. Image data split over chunks is joined within bytes themselves

@@ -3,6 +3,7 @@
 #include "PngLayout.h"
 
 #include "PixelBuffer.h"
+#include "PngPasses.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,8 +45,8 @@ std::optional<Chunk> ReadChunk(std::span<const std::uint8_t> bytes, std::size_t&
     return chunk;
 }
 
-// Only the plain forms are read here: 8-bit samples, the standard compression and filters, no
-// interlacing, and a size libpng's limits let through.
+// The standard compression and filters, a size libpng's limits let through, and a depth the
+// colour type allows.
 std::optional<PngLayout> ReadHeader(const Chunk& chunk)
 {
     if (std::strcmp(chunk.type, "IHDR") != 0 || chunk.data.size() != 13)
@@ -53,13 +54,22 @@ std::optional<PngLayout> ReadHeader(const Chunk& chunk)
     const std::uint8_t* data = chunk.data.data();
     const std::uint32_t width = BigEndian32(data);
     const std::uint32_t height = BigEndian32(data + 4);
-    const bool plain = data[8] == 8 && (data[9] == 2 || data[9] == 6) && data[10] == 0 && data[11] == 0 && data[12] == 0;
-    if (!plain || width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide)
+    const int depth = data[8];
+    const int colour = data[9];
+    const bool wholeSamples = depth == 8 || depth == 16;
+    const bool smallSamples = depth == 1 || depth == 2 || depth == 4;
+    const bool depthFits = colour == 0 ? wholeSamples || smallSamples
+                           : colour == 3 ? depth == 8 || smallSamples
+                                         : (colour == 2 || colour == 4 || colour == 6) && wholeSamples;
+    if (!depthFits || data[10] != 0 || data[11] != 0 || data[12] > 1 || width == 0 || height == 0
+        || width > kMaxPictureSide || height > kMaxPictureSide)
         return std::nullopt;
     PngLayout layout;
     layout.width = int(width);
     layout.height = int(height);
-    layout.bytesPerPixel = data[9] == 2 ? 3 : 4;
+    layout.colour = PngColour(colour);
+    layout.bitDepth = depth;
+    layout.interlaced = data[12] == 1;
     return layout;
 }
 
@@ -71,12 +81,51 @@ bool IsCritical(const Chunk& chunk)
 // Where the chunks sit in the walk: IDAT chunks must follow one another without a gap.
 enum class Stage { BeforeImageData, InImageData, AfterImageData };
 
+// The palette entries libpng keeps: those past what the depth can index are dropped.
+std::size_t PaletteEntries(const PngLayout& layout)
+{
+    return std::min(layout.palette.size() / 3, std::size_t{1} << layout.bitDepth);
+}
+
+// A palette libpng takes as it is: in a palette picture, before the image data, whole entries.
+bool TakePalette(const Chunk& chunk, Stage stage, PngLayout& layout)
+{
+    if (layout.colour != PngColour::Palette || stage != Stage::BeforeImageData || !layout.palette.empty()
+        || chunk.data.empty() || chunk.data.size() % 3 != 0 || chunk.data.size() > 3 * 256)
+        return false;
+    layout.palette = chunk.data;
+    return true;
+}
+
+// Transparency libpng uses as it stands rather than drops or trims with a warning: an alpha for
+// each of the first palette entries, or the one transparent grey or R G B colour, its samples
+// within the depth, before the image data.
+bool TakeTransparency(const Chunk& chunk, Stage stage, PngLayout& layout)
+{
+    if (stage != Stage::BeforeImageData || !layout.transparency.empty())
+        return false;
+    const std::size_t size = chunk.data.size();
+    const auto withinDepth = [&] {
+        for (std::size_t i = 0; i < size; i += 2)
+            if (((chunk.data[i] << 8 | chunk.data[i + 1]) >> layout.bitDepth) != 0)
+                return false;
+        return true;
+    };
+    const bool fits = layout.colour == PngColour::Palette ? size > 0 && size <= PaletteEntries(layout)
+                      : layout.colour == PngColour::Grey  ? size == 2 && withinDepth()
+                                                          : layout.colour == PngColour::Rgb && size == 6 && withinDepth();
+    if (fits)
+        layout.transparency = chunk.data;
+    return fits;
+}
+
 // Takes one chunk after IHDR into the layout; false when libpng should judge the picture.
 bool TakeChunk(const Chunk& chunk, Stage& stage, PngLayout& layout)
 {
     if (std::strcmp(chunk.type, "IDAT") == 0) {
         // libpng may refuse an IDAT chunk longer than its whole picture could need.
-        if (stage == Stage::AfterImageData || chunk.data.size() > std::max(kMaxPngChunkBytes, layout.InflatedSize()))
+        if (stage == Stage::AfterImageData || chunk.data.size() > std::max(kMaxPngChunkBytes, layout.InflatedSize())
+            || (layout.colour == PngColour::Palette && layout.palette.empty()))
             return false;
         stage = Stage::InImageData;
         layout.imageData.push_back(chunk.data);
@@ -84,19 +133,45 @@ bool TakeChunk(const Chunk& chunk, Stage& stage, PngLayout& layout)
     }
     if (stage == Stage::InImageData)
         stage = Stage::AfterImageData;
-    // A transparent colour needs an alpha channel the picture's own samples lack.
+    // A palette in a truecolour picture follows rules of its own in libpng.
+    if (std::strcmp(chunk.type, "PLTE") == 0)
+        return TakePalette(chunk, stage, layout);
     if (std::strcmp(chunk.type, "tRNS") == 0)
-        return false;
-    // PLTE in a truecolour picture follows rules of its own in libpng; other critical chunks are
-    // unknown here. Large ancillary chunks meet libpng's chunk limit.
+        return TakeTransparency(chunk, stage, layout);
+    // Other critical chunks are unknown here. Large ancillary chunks meet libpng's chunk limit.
     return !IsCritical(chunk) && chunk.data.size() <= kMaxPngChunkBytes;
 }
 
 } // namespace
 
+int PngLayout::BitsPerPixel() const
+{
+    constexpr int kSamples[] = {1, 0, 3, 1, 2, 0, 4}; // by colour type
+    return kSamples[int(colour)] * bitDepth;
+}
+
+int PngLayout::FilterDistance() const
+{
+    return std::max(1, BitsPerPixel() / 8);
+}
+
+std::size_t PngLayout::RowBytes(int pixels) const
+{
+    return (std::size_t(pixels) * std::size_t(BitsPerPixel()) + 7) / 8;
+}
+
 std::size_t PngLayout::InflatedSize() const
 {
-    return (1 + std::size_t(width) * std::size_t(bytesPerPixel)) * std::size_t(height);
+    std::size_t size = 0;
+    for (const PngPass& pass : PngPasses(*this))
+        size += (1 + RowBytes(pass.width)) * std::size_t(pass.height);
+    return size;
+}
+
+bool PngLayout::StoresPlainSamples() const
+{
+    return bitDepth == 8 && (colour == PngColour::Rgb || colour == PngColour::Rgba) && !interlaced
+           && transparency.empty();
 }
 
 bool PngLayout::WindowHoldsEveryDistance() const

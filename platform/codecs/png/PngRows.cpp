@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Unfiltering for the PNG fast path, in SSE2 vector lanes, Paeth in SSE4.1 where present.
+// Unfiltering for the PNG fast path: R G B (A) rows in SSE2 vector lanes, Paeth in SSE4.1 where
+// present; other rows a byte at a time.
 #include "PngRows.h"
 
 #include "PngPaeth.h"
 #include "PngPaethSse41.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <emmintrin.h>
 
 namespace clipview {
@@ -67,6 +69,38 @@ void UnfilterAverage(std::uint8_t* row, const std::uint8_t* above, std::size_t s
     EachPixel<Bpp>(row, above, size, pixel);
 }
 
+// Pixels of 1, 2, 6 or 8 bytes, and rows of pixels under a byte, a byte at a time: palette,
+// grey and 16-bit pictures, whose rows are fewer bytes or rarer than R G B (A) ones.
+template <int Distance>
+bool UnfilterBytes(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* above, std::size_t size)
+{
+    const auto left = [row](std::size_t i) { return i >= Distance ? int(row[i - Distance]) : 0; };
+    switch (filter) {
+    case 0: return true;
+    case 1:
+        for (std::size_t i = Distance; i < size; ++i)
+            row[i] = std::uint8_t(row[i] + row[i - Distance]);
+        return true;
+    case 2: UnfilterUp(row, above, size); return true;
+    case 3:
+        for (std::size_t i = 0; i < size; ++i)
+            row[i] = std::uint8_t(row[i] + ((left(i) + above[i]) >> 1));
+        return true;
+    case 4:
+        for (std::size_t i = 0; i < size; ++i) {
+            const int a = left(i);
+            const int b = above[i];
+            const int c = i >= Distance ? int(above[i - Distance]) : 0;
+            const int pa = std::abs(b - c);
+            const int pb = std::abs(a - c);
+            const int pc = std::abs(a + b - 2 * c);
+            row[i] = std::uint8_t(row[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+        }
+        return true;
+    default: return false;
+    }
+}
+
 template <int Bpp>
 bool Unfilter(std::uint8_t filter, std::uint8_t* samples, const std::uint8_t* above, std::size_t size, RowLanes lanes)
 {
@@ -95,9 +129,14 @@ bool UnfilterRow(std::uint8_t* row, const std::uint8_t* above, int width, int by
 bool UnfilterRow(std::uint8_t* row, const std::uint8_t* above, int width, int bytesPerPixel, RowLanes lanes)
 {
     const std::size_t size = std::size_t(width) * std::size_t(bytesPerPixel);
-    if (bytesPerPixel == 3)
-        return Unfilter<3>(row[0], row + 1, above, size, lanes);
-    return Unfilter<4>(row[0], row + 1, above, size, lanes);
+    switch (bytesPerPixel) {
+    case 1: return UnfilterBytes<1>(row[0], row + 1, above, size);
+    case 2: return UnfilterBytes<2>(row[0], row + 1, above, size);
+    case 3: return Unfilter<3>(row[0], row + 1, above, size, lanes);
+    case 4: return Unfilter<4>(row[0], row + 1, above, size, lanes);
+    case 6: return UnfilterBytes<6>(row[0], row + 1, above, size);
+    default: return UnfilterBytes<8>(row[0], row + 1, above, size);
+    }
 }
 
 } // namespace clipview

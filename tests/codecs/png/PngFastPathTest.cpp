@@ -317,9 +317,9 @@ std::vector<Case> Variants()
     const Bytes variedRgb = WriteVariedPng(1000, 700, kRgb);
     const Bytes variedRgba = WriteVariedPng(1000, 700, kRgba);
     return {
-        {"tRNS makes a colour transparent", Png(rgb, {Chunk("tRNS", colour), idat, End()}), false},
-        {"tRNS colour and its near neighbours", Png(near, {Chunk("tRNS", {0, 10, 0, 20, 0, 30}), nearIdat, End()}), false},
-        {"tRNS naming no pixel's colour", Png(rgb, {Chunk("tRNS", {0, 1, 0, 2, 0, 3}), idat, End()}), false},
+        {"tRNS makes a colour transparent", Png(rgb, {Chunk("tRNS", colour), idat, End()}), true, 1},
+        {"tRNS colour and its near neighbours", Png(near, {Chunk("tRNS", {0, 10, 0, 20, 0, 30}), nearIdat, End()}), true},
+        {"tRNS naming no pixel's colour", Png(rgb, {Chunk("tRNS", {0, 1, 0, 2, 0, 3}), idat, End()}), true, 1},
         {"tRNS sample over 255", Png(rgb, {Chunk("tRNS", {1, rows[1], 0, rows[2], 0, rows[3]}), idat, End()}), false},
         {"tRNS of the wrong length", Png(rgb, {Chunk("tRNS", {0, 1, 0, 2}), idat, End()}), false},
         {"tRNS twice", Png(rgb, {Chunk("tRNS", colour), Chunk("tRNS", {0, 1, 0, 2, 0, 3}), idat, End()}), false},

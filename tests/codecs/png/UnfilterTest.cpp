@@ -67,27 +67,14 @@ std::string ContentName(Content content)
 }
 
 // Where two byte strings first differ, or nothing when they are equal.
+using ::FirstDifference;
+
 std::string FirstDifference(const Bytes& actual, const Bytes& expected)
 {
     const auto [a, e] = std::ranges::mismatch(actual, expected);
     if (a == actual.end() && e == expected.end())
         return "";
     return "byte " + std::to_string(a - actual.begin()) + ": " + std::to_string(*a) + " instead of " + std::to_string(*e);
-}
-
-std::string FirstDifference(const PixelBuffer& actual, const PixelBuffer& expected)
-{
-    if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
-        return "size differs";
-    for (int y = 0; y < actual.Height(); ++y)
-        for (int x = 0; x < actual.Width(); ++x)
-            if (PixelAt(actual, x, y) != PixelAt(expected, x, y)) {
-                char text[64];
-                std::snprintf(text, sizeof text, "pixel %d,%d: %08x instead of %08x", x, y, PixelAt(actual, x, y),
-                              PixelAt(expected, x, y));
-                return text;
-            }
-    return "";
 }
 
 // SSE2 always; SSE4.1 where this processor has it, as the program would use it.

@@ -54,3 +54,18 @@ bool PixelNear(std::uint32_t actual, std::uint32_t expected, int tolerance)
             return false;
     return true;
 }
+
+std::string FirstDifference(const clipview::PixelBuffer& actual, const clipview::PixelBuffer& expected)
+{
+    if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
+        return "size differs";
+    for (int y = 0; y < actual.Height(); ++y)
+        for (int x = 0; x < actual.Width(); ++x)
+            if (PixelAt(actual, x, y) != PixelAt(expected, x, y)) {
+                char text[64];
+                std::snprintf(text, sizeof text, "pixel %d,%d: %08x instead of %08x", x, y, PixelAt(actual, x, y),
+                              PixelAt(expected, x, y));
+                return text;
+            }
+    return "";
+}

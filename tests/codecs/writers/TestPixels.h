@@ -15,5 +15,8 @@ std::uint32_t PixelAt(const clipview::PixelBuffer& pixels, int x, int y);
 std::string HexPixels(const std::vector<std::uint32_t>& pixels, int width);
 std::string HexPixels(const clipview::PixelBuffer& pixels);
 
+// Where two pictures first differ, as a sentence; empty where they are the same.
+std::string FirstDifference(const clipview::PixelBuffer& actual, const clipview::PixelBuffer& expected);
+
 // Whether every channel of actual is within tolerance of expected's.
 bool PixelNear(std::uint32_t actual, std::uint32_t expected, int tolerance);
