@@ -5,11 +5,13 @@
 
 #include "CodecTable.h"
 #include "Exception.h"
+#include "PictureTags.h"
 #include "VectorState.h"
 
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <utility>
 
 namespace clipview {
 
@@ -80,11 +82,18 @@ ReducedPicture DecodeImage(std::string_view mimeType, std::span<std::uint8_t> by
         const Codec* codec = CodecFor(mimeType);
         if (codec == nullptr)
             throw EInvalidGraphic("the type is not a picture type this program reads");
-        ReducedPicture picture = codec->decode(bytes, coverWidth, coverHeight);
+        // Read before the decoder uses the bytes as working space. The cover size is the upright
+        // picture's; a picture stored on its side covers it turned.
+        const PictureTags tags = ReadPictureTags(codec->mimeType, bytes);
+        const bool swapped = SwapsSides(tags.orientation);
+        ReducedPicture picture =
+            codec->decode(bytes, swapped ? coverHeight : coverWidth, swapped ? coverWidth : coverHeight);
         // A reduced picture had its alpha judged whole as it was decoded; its averages may round
         // a faint alpha down to zero.
         if (picture.level == 0)
             MakeOpaqueIfAlphaIsZero(picture.pixels);
+        // Turned at the size decoded, so a reduced picture never turns its whole.
+        picture.pixels = TurnedUpright(std::move(picture.pixels), tags.orientation);
         return picture;
     } catch (const EInvalidGraphic& cause) {
         throw EInvalidGraphic("Cannot decode the " + std::string(mimeType) + " data: " + cause.Message(), cause);

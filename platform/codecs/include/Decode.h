@@ -26,6 +26,8 @@ const std::vector<std::string>& ClipboardImageTypes();
 // type can stop at a fraction of its size: a JPEG at a half, a quarter or an eighth of each side,
 // an 8-bit RGB or RGBA PNG and an opaque still WebP at any of their halvings. Other types, and any
 // picture when no size is given, decode whole (level 0).
+// A picture whose metadata says it is stored turned or mirrored (EXIF or TIFF orientation) comes
+// upright; its size, and the cover size, are the upright picture's.
 ReducedPicture DecodeImage(std::string_view mimeType, std::span<std::uint8_t> bytes, int coverWidth = 0,
                            int coverHeight = 0);
 

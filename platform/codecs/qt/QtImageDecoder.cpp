@@ -58,6 +58,8 @@ PixelBuffer DecodeWithQt(const char* format, std::span<const std::uint8_t> bytes
     QImageReader reader(&device, format);
     // The MIME type names the format; content that is something else is refused, not guessed at.
     reader.setDecideFormatFromContent(false);
+    // DecodeImage turns the picture by its own reading of the tags; turned here too, it would turn twice.
+    reader.setAutoTransform(false);
     if (!reader.canRead())
         throw EInvalidGraphic(std::string("the data is no ") + format + " picture");
     const QSize size = reader.size();
