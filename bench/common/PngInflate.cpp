@@ -21,10 +21,32 @@ int ChannelsOf(int colourType)
     switch (colourType) {
     case 0: return 1; // grey
     case 2: return 3; // RGB
+    case 3: return 1; // palette index
     case 4: return 2; // grey and alpha
     case 6: return 4; // RGBA
     default: throw std::runtime_error("unsupported PNG colour type");
     }
+}
+
+// Adam7's passes: the picture's pixels at (x0 + i * stepX, y0 + j * stepY).
+struct Adam7Pass {
+    int x0, y0, stepX, stepY;
+};
+constexpr Adam7Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+
+std::vector<PngPassSize> PassSizes(int width, int height, bool interlaced)
+{
+    if (!interlaced)
+        return {{width, height}};
+    std::vector<PngPassSize> passes;
+    for (const Adam7Pass& pass : kAdam7) {
+        const PngPassSize size{(width - pass.x0 + pass.stepX - 1) / pass.stepX,
+                               (height - pass.y0 + pass.stepY - 1) / pass.stepY};
+        if (size.width > 0 && size.height > 0)
+            passes.push_back(size);
+    }
+    return passes;
 }
 
 } // namespace
@@ -35,7 +57,6 @@ InflatedPng InflatePng(std::span<const std::uint8_t> png)
     if (png.size() < 8 || std::memcmp(png.data(), signature, 8) != 0)
         throw std::runtime_error("not a PNG");
     InflatedPng result;
-    int channels = 0;
     HugeBlock compressed(png.size());
     std::size_t compressedSize = 0;
     std::size_t at = 8;
@@ -48,19 +69,21 @@ InflatedPng InflatePng(std::span<const std::uint8_t> png)
         if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13) {
             result.width = int(BigEndian(data));
             result.height = int(BigEndian(data + 4));
-            if (data[8] != 8 || data[12] != 0)
-                throw std::runtime_error("only 8-bit, non-interlaced PNG");
-            channels = ChannelsOf(data[9]);
+            result.bitsPerPixel = data[8] * ChannelsOf(data[9]);
+            result.passes = PassSizes(result.width, result.height, data[12] == 1);
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
             std::memcpy(compressed.Data() + compressedSize, data, length);
             compressedSize += length;
         }
         at += 12 + length;
     }
-    if (channels == 0 || compressedSize == 0)
+    if (result.bitsPerPixel == 0 || compressedSize == 0)
         throw std::runtime_error("PNG without header or data");
 
-    result.rows = HugeBlock(std::size_t(result.height) * (1 + std::size_t(result.width) * channels));
+    std::size_t inflatedSize = 0;
+    for (const PngPassSize& pass : result.passes)
+        inflatedSize += std::size_t(pass.height) * (1 + result.RowBytes(pass.width));
+    result.rows = HugeBlock(inflatedSize);
     std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     std::size_t produced = 0;

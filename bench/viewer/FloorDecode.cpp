@@ -17,18 +17,24 @@
 namespace bench {
 namespace {
 
+// Each stored row unfiltered in place, pass by pass as the image data stores them; whatever the
+// layout (a palette, grey, 16 bits a sample, Adam7), the samples are left as they are stored.
 FloorPicture UnfilteredPng(std::span<const std::uint8_t> bytes)
 {
     InflatedPng inflated = InflatePng(bytes);
-    const std::size_t rowSize = inflated.rows.Size() / std::size_t(inflated.height);
-    const int bytesPerPixel = int((rowSize - 1) / std::size_t(inflated.width));
-    const std::vector<std::uint8_t> zeros(rowSize);
-    const std::uint8_t* above = zeros.data();
-    for (int y = 0; y < inflated.height; ++y) {
-        std::uint8_t* row = inflated.rows.Data() + std::size_t(y) * rowSize;
-        if (!clipview::UnfilterRow(row, above, inflated.width, bytesPerPixel))
-            throw std::runtime_error("a PNG row names no filter");
-        above = row + 1;
+    // Pixels under a byte are filtered byte by byte.
+    const bool wholeBytes = inflated.bitsPerPixel >= 8;
+    const int bytesPerPixel = wholeBytes ? inflated.bitsPerPixel / 8 : 1;
+    const std::vector<std::uint8_t> zeros(inflated.RowBytes(inflated.width));
+    std::uint8_t* row = inflated.rows.Data();
+    for (const PngPassSize& pass : inflated.passes) {
+        const std::size_t rowBytes = inflated.RowBytes(pass.width);
+        const std::uint8_t* above = zeros.data();
+        for (int y = 0; y < pass.height; ++y, row += 1 + rowBytes) {
+            if (!clipview::UnfilterRow(row, above, wholeBytes ? pass.width : int(rowBytes), bytesPerPixel))
+                throw std::runtime_error("a PNG row names no filter");
+            above = row + 1;
+        }
     }
     return {QSize(inflated.width, inflated.height), std::move(inflated.rows)};
 }
