@@ -18,10 +18,12 @@ struct Panel {
     QString unit;
 };
 
-const std::array<Panel, 3> kPanels = {{
+constexpr int kPanelCount = 4;
+const std::array<Panel, kPanelCount> kPanels = {{
     {"Click to picture, cold", "click to picture on screen, cold, median (ms)", "ms"},
     {"Click to picture, warm", "click to picture on screen, warm, median (ms)", "ms"},
     {"Peak memory (VmHWM)", "VmHWM after the click, median (MB)", "MB"},
+    {"Memory added, warm", "VmRSS the picture added, warm, median (MB)", "MB"},
 }};
 
 const QString kMine = "clipview";
@@ -33,17 +35,17 @@ const QColor kShade(0xF1F3F6);
 const QColor kQuiet(0x666666);
 
 // Fixed sizes in pixels; the rows share what is left of the height, up to kRowPitch each.
-constexpr int kWidth = 1600;
+constexpr int kWidth = 1900;
 constexpr int kMaxHeight = 1600;
 constexpr int kMargin = 28;
 constexpr int kLabelWidth = 320;
 constexpr int kPanelGap = 36;
-constexpr int kPanelWidth = (kWidth - 2 * kMargin - kLabelWidth - 2 * kPanelGap) / 3;
+constexpr int kPanelWidth = (kWidth - 2 * kMargin - kLabelWidth - (kPanelCount - 1) * kPanelGap) / kPanelCount;
 constexpr int kRatioWidth = 72;
 constexpr int kValueWidth = 88;
 constexpr int kBarSpace = kPanelWidth - kRatioWidth - kValueWidth;
 constexpr int kRowsTop = 206;
-constexpr int kFooter = 84;
+constexpr int kFooter = 108;
 constexpr int kRowPitch = 52;
 constexpr int kRowPadding = 14;
 
@@ -158,8 +160,9 @@ void DrawFooter(QPainter& painter, int top)
                      "cold: the program sat idle before the click, its memory untouched.   warm: "
                      "512 MB were touched and freed just before the click.");
     painter.drawText(kMargin, top + 54,
-                     "VmHWM: the most memory the process held at once. The floor, the steps and "
-                     "every other figure of the run are in the text table beside this chart.");
+                     "VmHWM: the most memory the process held at once. Memory added: VmRSS after the "
+                     "click less the idle window's just before it. The floor, the steps and every");
+    painter.drawText(kMargin, top + 78, "other figure of the run are in the text table beside this chart.");
 }
 
 } // namespace

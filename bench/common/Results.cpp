@@ -90,6 +90,17 @@ std::optional<double> Median(const std::vector<std::optional<double>>& values)
     return Median(present);
 }
 
+std::optional<double> Worst(const std::vector<std::optional<double>>& values)
+{
+    std::optional<double> worst;
+    for (const auto& value : values) {
+        if (!value)
+            return std::nullopt;
+        worst = std::max(worst.value_or(0), *value);
+    }
+    return worst;
+}
+
 std::optional<double> Ratio(std::optional<double> numerator, std::optional<double> denominator)
 {
     if (!numerator || !denominator || *denominator <= 0)

@@ -45,6 +45,8 @@ private:
 double Median(std::vector<double> values);
 // The median of the values present; nullopt when any is missing.
 std::optional<double> Median(const std::vector<std::optional<double>>& values);
+// The largest value; nullopt when any is missing.
+std::optional<double> Worst(const std::vector<std::optional<double>>& values);
 std::optional<double> Ratio(std::optional<double> numerator, std::optional<double> denominator);
 
 } // namespace bench

@@ -3,6 +3,7 @@
 
 #include "Placement.h"
 #include "PictureRows.h"
+#include "ProbePoint.h"
 #include "WarmMemory.h"
 
 #include <cstdio>
@@ -95,10 +96,11 @@ std::optional<double> Measures::TimeResize(xcb_window_t window, WindowSize size,
     return Milliseconds(*shown - sent);
 }
 
-ClickSession Measures::Click(const Program& program, MemoryState state, int pictureWidth,
-                             int pictureHeight, const std::vector<WindowSize>& resizes)
+ClickSession Measures::Click(const Program& program, MemoryState state, const Picture& picture,
+                             const std::vector<WindowSize>& resizes)
 {
     ClickSession session;
+    const ClientPoint probe = ProbePoint(picture.width, picture.height);
     WaitUntilGone(program);
     Child child(program.argv, logPath_);
     if (!screen_.WaitForPixel(kButtonFaceX, kButtonFaceY, program.buttonColour, Clock::now() + 20s)) {
@@ -106,15 +108,16 @@ ClickSession Measures::Click(const Program& program, MemoryState state, int pict
         return session;
     }
     std::this_thread::sleep_for(150ms);
-    if (NearColour(screen_.Pixel(kProbeX, kProbeY), kProbeColour, kProbeTolerance))
+    if (NearColour(screen_.Pixel(probe.x, probe.y), picture.probeColour, kProbeTolerance))
         throw std::runtime_error("the probe colour is on screen before the click");
     if (state == MemoryState::Warm)
         WarmFreeMemory();
     else
         std::this_thread::sleep_for(coldIdle_);
+    session.idleMemory = child.Memory();
     const auto clicked = screen_.Click(kButtonMiddleX, kButtonMiddleY);
     const auto shown =
-        screen_.WaitForPixel(kProbeX, kProbeY, kProbeColour, clicked + 60s, kProbeTolerance);
+        screen_.WaitForPixel(probe.x, probe.y, picture.probeColour, clicked + 60s, kProbeTolerance);
     if (!shown) {
         std::fprintf(stderr, "%s: no picture within 60 s\n", program.name.c_str());
         return session;
@@ -126,7 +129,7 @@ ClickSession Measures::Click(const Program& program, MemoryState state, int pict
     if (!resizes.empty()) {
         const xcb_window_t window = screen_.WindowOf(child.Pid());
         for (const WindowSize& size : resizes)
-            session.resizeMs.push_back(TimeResize(window, size, pictureWidth, pictureHeight));
+            session.resizeMs.push_back(TimeResize(window, size, picture.width, picture.height));
     }
     child.Stop();
     WaitUntilGone(program);

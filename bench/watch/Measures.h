@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Child.h"
+#include "Pictures.h"
 #include "Screen.h"
 
 #include <optional>
@@ -30,15 +31,15 @@ enum class MemoryState { Cold, Warm };
 
 struct ClickSession {
     std::optional<double> clickMs; // nullopt: the picture never showed
-    MemoryUse memory;
+    MemoryUse idleMemory; // the window's, just before the click
+    MemoryUse memory;     // after the picture showed
     std::vector<std::optional<double>> resizeMs;
 };
 
-// Points on the 700 x 497 window: inside Button1, away from its text; the middle of Button1;
-// and inside the picture's probe block at any 16:9 picture.
+// Points on the 700 x 497 window: inside Button1, away from its text; the middle of Button1.
+// The picture's probe block is looked for at ProbePoint.
 inline constexpr int kButtonFaceX = 180, kButtonFaceY = 150;
 inline constexpr int kButtonMiddleX = 168 + 361 / 2, kButtonMiddleY = 136 + 73 / 2;
-inline constexpr int kProbeX = 50, kProbeY = 30;
 // JPEG and WebP bring the probe's flat colour back a few levels off in each channel.
 inline constexpr int kProbeTolerance = 8;
 // Off every window, even at the largest resize (the screen is at least 1920 x 1080).
@@ -54,10 +55,11 @@ public:
     void LearnButtonColour(Program& program);
     // Milliseconds from the start of the process to its button face on screen.
     std::optional<double> Launch(const Program& program);
-    // Starts the program, brings memory to the state, clicks "Show pictures" and times it; then
-    // reads its memory and times each resize (to the picture's bottom edge redrawn) when asked.
-    ClickSession Click(const Program& program, MemoryState state, int pictureWidth,
-                       int pictureHeight, const std::vector<WindowSize>& resizes);
+    // Starts the program, brings memory to the state, reads its memory, clicks "Show pictures"
+    // and times it until the picture's probe shows; then reads its memory again and times each
+    // resize (to the picture's bottom edge redrawn) when asked.
+    ClickSession Click(const Program& program, MemoryState state, const Picture& picture,
+                       const std::vector<WindowSize>& resizes);
 
 private:
     void WaitUntilGone(const Program& program);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Pictures.h"
 
+#include <QImageReader>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -30,11 +32,22 @@ std::vector<Picture> CorpusPictures(const std::string& folder)
     while (std::getline(list, line)) {
         std::istringstream fields(line);
         Picture picture;
-        std::string file;
+        std::string file, probe;
         if (!std::getline(fields, file, '\t') || !std::getline(fields, picture.mimeType, '\t') ||
-            !std::getline(fields, picture.label) || !picture.mimeType.starts_with("image/"))
+            !std::getline(fields, picture.label, '\t') || !picture.mimeType.starts_with("image/"))
             throw std::runtime_error("malformed line in " + listPath + ": " + line);
+        if (std::getline(fields, probe)) {
+            std::size_t parsed = 0;
+            picture.probeColour = std::uint32_t(std::stoul(probe, &parsed, 16));
+            if (parsed != 6 || probe.size() != 6)
+                throw std::runtime_error("malformed probe colour in " + listPath + ": " + line);
+        }
         picture.path = folder + "/" + file;
+        const QSize size = QImageReader(QString::fromStdString(picture.path)).size();
+        if (!size.isValid())
+            throw std::runtime_error("cannot read the size of " + picture.path);
+        picture.width = size.width();
+        picture.height = size.height();
         pictures.push_back(std::move(picture));
     }
     return pictures;

@@ -129,6 +129,9 @@ const char* const kStateNames[] = {"cold", "warm"};
 struct PictureRuns {
     std::vector<std::optional<double>> click[2][3]; // by memory state, then program
     std::vector<double> rss[3], hwm[3];             // by program, both states together
+    // VmRSS after the click less the idle window's just before it: what the picture added, by
+    // memory state, then program (clipview and plain Qt).
+    std::vector<std::optional<double>> addedRss[2][2];
     std::vector<std::optional<double>> resize[2];
     // The same without each session's first resize, to show whether the first costs more.
     std::vector<std::optional<double>> laterResize[2];
@@ -143,9 +146,8 @@ PictureRuns RunPicture(Measures& measures, std::vector<Program*> programs, const
             for (std::size_t p = 0; p < programs.size(); ++p) {
                 // Resizes follow the warm clicks only: they time repaints, not a first touch.
                 const bool resizing = p < 2 && picture.resized && kStates[s] == MemoryState::Warm;
-                ClickSession session =
-                    measures.Click(*programs[p], kStates[s], picture.width, picture.height,
-                                   resizing ? resizes : std::vector<WindowSize>{});
+                ClickSession session = measures.Click(*programs[p], kStates[s], picture,
+                                                      resizing ? resizes : std::vector<WindowSize>{});
                 std::fprintf(stderr, "  %-8s %-28s %s round %d: %s ms\n", programs[p]->name.c_str(),
                              picture.label.c_str(), kStateNames[s], round,
                              session.clickMs ? std::to_string(int(*session.clickMs)).c_str() : "-");
@@ -154,6 +156,10 @@ PictureRuns RunPicture(Measures& measures, std::vector<Program*> programs, const
                 runs.click[s][p].push_back(session.clickMs);
                 runs.rss[p].push_back(session.memory.rssMb);
                 runs.hwm[p].push_back(session.memory.hwmMb);
+                if (p < 2)
+                    runs.addedRss[s][p].push_back(
+                        session.clickMs ? std::optional(session.memory.rssMb - session.idleMemory.rssMb)
+                                        : std::nullopt);
                 if (resizing && !session.resizeMs.empty()) {
                     runs.resize[p].insert(runs.resize[p].end(), session.resizeMs.begin(),
                                           session.resizeMs.end());
@@ -163,17 +169,6 @@ PictureRuns RunPicture(Measures& measures, std::vector<Program*> programs, const
                 }
             }
     return runs;
-}
-
-std::optional<double> Worst(const std::vector<std::optional<double>>& values)
-{
-    std::optional<double> worst;
-    for (const auto& value : values) {
-        if (!value)
-            return std::nullopt;
-        worst = std::max(worst.value_or(0), *value);
-    }
-    return worst;
 }
 
 StageTimes MedianStages(const std::string& mimeType, int reps)
@@ -231,6 +226,14 @@ void SideBySideRow(Results& section, const std::string& label,
 const std::vector<std::string> kSideBySide = {"clipview", "plain Qt", "floor", "clipview/Qt",
                                               "clipview/floor"};
 
+// The floor viewer's picture colour: the probe's, as RRGGBB.
+std::string Rrggbb(std::uint32_t colour)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", colour & 0xFFFFFF);
+    return text;
+}
+
 int Run(const Options& options)
 {
     Screen screen;
@@ -239,11 +242,9 @@ int Run(const Options& options)
     const std::chrono::seconds coldIdle = options.smoke ? 0s : kColdIdle;
     Measures measures(screen, log, coldIdle);
     const std::string viewer = options.paths.at("viewer");
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%06X", kProbeColour);
     Program clipview{"clipview", {options.paths.at("clipview")}};
     Program plain{"plain Qt", {viewer, "plain"}};
-    Program floor{"floor", {viewer, "floor", probe}};
+    Program floor{"floor", {viewer, "floor", Rrggbb(kProbeColour)}};
     Program bare{"bare Qt", {viewer, "bare"}};
     for (Program* program : {&clipview, &plain, &floor, &bare})
         measures.LearnButtonColour(*program);
@@ -261,8 +262,11 @@ int Run(const Options& options)
     std::vector<std::pair<const Picture*, PictureRuns>> allRuns;
     for (const Picture& picture : pictures) {
         ClipboardHolder holder(screen, picture, log);
+        // The floor draws its picture in the colour the watcher looks for.
+        Program pictureFloor = floor;
+        pictureFloor.argv.back() = Rrggbb(picture.probeColour);
         PictureRuns runs =
-            RunPicture(measures, {&clipview, &plain, &floor}, picture, options.reps, resizes);
+            RunPicture(measures, {&clipview, &plain, &pictureFloor}, picture, options.reps, resizes);
         const StageTimes times = MedianStages(picture.mimeType, options.reps);
         // The rest is counted against the warm click, as the steps alone start from warm memory.
         const auto mine = Median(runs.click[std::size_t(MemoryState::Warm)][0]);
@@ -298,6 +302,14 @@ int Run(const Options& options)
             for (int p = 0; p < 3; ++p)
                 values[p] = Median((runs.*field)[p]);
             SideBySideRow(results, picture->label, values, Mb);
+        }
+    }
+    for (std::size_t s = 0; s < std::size(kStates); ++s) {
+        results.Section(std::string("VmRSS the picture added, ") + kStateNames[s] + ", median (MB)",
+                        {"clipview", "plain Qt", "clipview/Qt"});
+        for (const auto& [picture, runs] : allRuns) {
+            const auto mine = Median(runs.addedRss[s][0]), theirs = Median(runs.addedRss[s][1]);
+            results.Row(picture->label, {Mb(mine), Mb(theirs), Times(Ratio(mine, theirs))});
         }
     }
 
