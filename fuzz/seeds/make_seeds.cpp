@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
 // Writes small seed inputs for the fuzz targets into <folder>/<kind>/: a few pictures of every
-// type the clipboard may carry, each a few hundred bytes, and some INCR transfers.
+// type the clipboard may carry, each a few hundred bytes, some of them with an EXIF orientation,
+// EXIF data on its own, and some INCR transfers.
 #include "BmpWriter.h"
 #include "GifWriter.h"
 #include "JpegWriter.h"
 #include "PngWriter.h"
 #include "QtWriter.h"
+#include "TagWriter.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <png.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,6 +102,36 @@ void SaveQtPictures(const std::filesystem::path& folder)
     Save(folder, "webp", "lossy-8x8", WriteWithQt("webp", 8, 8, Colours(64), 50));
 }
 
+// EXIF data alone for the tags reader, which also puts it in each container itself; pictures
+// with an orientation for it and for the decoders, which turn them.
+void SaveTagged(const std::filesystem::path& folder)
+{
+    Save(folder, "tags", "exif-little-6", OrientationExif(6));
+    Save(folder, "tags", "exif-big-8", OrientationExif(8, TiffByteOrder::Big));
+    Bytes prefixed = {'E', 'x', 'i', 'f', 0, 0};
+    const Bytes exif3 = OrientationExif(3);
+    prefixed.insert(prefixed.end(), exif3.begin(), exif3.end());
+    Save(folder, "tags", "exif-prefixed-3", prefixed);
+    // An entry whose values lie outside the directory, before the orientation.
+    Save(folder, "tags", "exif-two-entries-5",
+         WriteTiffStructure({.order = TiffByteOrder::Big,
+                             .entries = {{258, kTiffShort, 3, 38}, {kOrientationTag, kTiffShort, 1, 5}},
+                             .trailer = {0, 8, 0, 8, 0, 8}}));
+    const Bytes jpeg = WithJpegExif(WriteJpeg({.width = 8, .height = 16, .fillRow = [](int y, std::uint8_t* row) {
+                                                   for (int i = 0; i < 24; ++i)
+                                                       row[i] = std::uint8_t(i * 9 + y * 13);
+                                               }}),
+                                    OrientationExif(6, TiffByteOrder::Big));
+    const Bytes png = WithPngExif(WritePng({.width = 3, .height = 2, .colorType = PNG_COLOR_TYPE_RGB, .samples = Ramp(18, 13)}),
+                                  OrientationExif(8));
+    const Bytes webp = WithWebpExif(WriteWithQt("webp", 3, 2, Colours(6), 100), OrientationExif(5), {.prefixed = true});
+    const Bytes tiff = WriteRgbTiff(3, 2, Colours(6), TiffByteOrder::Big, 7);
+    for (const auto& [kind, bytes] : {std::pair{"jpeg", jpeg}, {"png", png}, {"webp", webp}, {"tiff", tiff}}) {
+        Save(folder, kind, "exif-oriented", bytes);
+        Save(folder, "tags", std::string(kind) + "-oriented", bytes);
+    }
+}
+
 // Limit, hint flag, hint, then chunks as a length byte and the bytes (see fuzz_incr.cpp).
 void SaveTransfers(const std::filesystem::path& folder)
 {
@@ -122,6 +155,7 @@ int main(int argc, char** argv)
     SaveBmps(folder);
     SaveJpegs(folder);
     SaveQtPictures(folder);
+    SaveTagged(folder);
     SaveTransfers(folder);
     return 0;
 }
