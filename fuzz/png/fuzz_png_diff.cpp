@@ -9,6 +9,7 @@
 #include "Exception.h"
 #include "Decode.h"
 #include "Halving.h"
+#include "PngWithLibpng.h"
 #include "RowKernels.h"
 #include "TestPixels.h"
 
@@ -93,6 +94,33 @@ void ExpectReducedLikeCopy(const std::vector<std::uint8_t>& bytes, const clipvie
             }
 }
 
+// libpng's row reader with the program's own transformations takes 16-bit samples as the
+// program does, so every encoding is compared with it too; a picture the program shows must be
+// one that libpng reads.
+void ExpectLikeLowLevelLibpng(const std::vector<std::uint8_t>& bytes, const clipview::PixelBuffer& ours)
+{
+    clipview::PixelBuffer theirs;
+    try {
+        theirs = clipview::DecodePngWithLibpng(bytes);
+    } catch (const EInvalidGraphic& refusal) {
+        std::fprintf(stderr, "libpng refuses what the program shows: %s\n", refusal.Message().c_str());
+        std::abort();
+    }
+    bool anyAlpha = false;
+    for (int y = 0; y < theirs.Height(); ++y)
+        for (int x = 0; x < theirs.Width(); ++x)
+            anyAlpha = anyAlpha || (theirs.Row(y)[x] >> 24) != 0;
+    for (int y = 0; y < theirs.Height(); ++y)
+        for (int x = 0; x < theirs.Width(); ++x) {
+            const std::uint32_t expected = theirs.Row(y)[x] | (anyAlpha ? 0 : 0xFF000000u);
+            if (PixelAt(ours, x, y) != expected) {
+                std::fprintf(stderr, "pixel %d,%d: 0x%08X against libpng's rows' 0x%08X\n", x, y, PixelAt(ours, x, y),
+                             expected);
+                std::abort();
+            }
+        }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -114,6 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EOutOfMemory&) {
         return 0;
     }
+    ExpectLikeLowLevelLibpng(bytes, ours);
     if (wide)
         return 0;
     const std::vector<std::uint32_t> theirs = ReadSimplified(bytes, png_uint_32(ours.Width()), png_uint_32(ours.Height()));
