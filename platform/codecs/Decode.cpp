@@ -6,6 +6,7 @@
 #include "CodecTable.h"
 #include "Exception.h"
 #include "PictureTags.h"
+#include "ScreenColours.h"
 #include "VectorState.h"
 
 #include <algorithm>
@@ -73,7 +74,8 @@ const std::vector<std::string>& ClipboardImageTypes()
     return types;
 }
 
-ReducedPicture DecodeImage(std::string_view mimeType, std::span<std::uint8_t> bytes, int coverWidth, int coverHeight)
+ReducedPicture DecodeImage(std::string_view mimeType, std::span<std::uint8_t> bytes, int coverWidth, int coverHeight,
+                           std::span<const std::uint8_t> screenProfile)
 {
     try {
         if (bytes.empty())
@@ -92,6 +94,8 @@ ReducedPicture DecodeImage(std::string_view mimeType, std::span<std::uint8_t> by
         // a faint alpha down to zero.
         if (picture.level == 0)
             MakeOpaqueIfAlphaIsZero(picture.pixels);
+        // Converted at the size decoded: a reduced picture costs a fraction of the whole.
+        ConvertToScreenColours(picture.pixels, tags.colourSpace, screenProfile);
         // Turned at the size decoded, so a reduced picture never turns its whole.
         picture.pixels = TurnedUpright(std::move(picture.pixels), tags.orientation);
         return picture;

@@ -6,6 +6,7 @@
 #include "Exception.h"
 #include "Decode.h"
 #include "HeldPicture.h"
+#include "ScreenColourProfile.h"
 #include "WindowSystem.h"
 
 #include <malloc.h>
@@ -46,6 +47,8 @@ THandle TClipboard::GetAsHandle(unsigned format)
 // data does not decode gives way to the next one.
 THandle TClipboard::ReadBitmap()
 {
+    // Read at each press: a colour manager may set another profile while the program runs.
+    const std::vector<std::uint8_t> screenProfile = clipview::qt::ScreenColourProfile();
     for (const std::string& type : source_->OfferedAmong(clipview::ClipboardImageTypes())) {
         std::optional<clipview::transfer::Bytes> data = source_->Read(type);
         if (!data)
@@ -55,7 +58,8 @@ THandle TClipboard::ReadBitmap()
             // stay with the picture, a fraction of its pixels' size, to decode it again when a
             // view needs more.
             const clipview::qt::ScreenSize screen = clipview::qt::LargestScreen();
-            auto picture = std::make_unique<clipview::HeldPicture>(type, std::move(*data), screen.width, screen.height);
+            auto picture = std::make_unique<clipview::HeldPicture>(type, std::move(*data), screen.width, screen.height,
+                                                                   screenProfile);
             bitmaps_.emplace(++lastHandle_, std::move(picture));
             return lastHandle_;
         } catch (const EInvalidGraphic&) {

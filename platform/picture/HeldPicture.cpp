@@ -18,12 +18,13 @@ HeldPicture::HeldPicture(PixelBuffer pixels)
 {
 }
 
-HeldPicture::HeldPicture(std::string mimeType, transfer::Bytes bytes, int coverWidth, int coverHeight)
-    : mimeType_(std::move(mimeType)), bytes_(std::move(bytes))
+HeldPicture::HeldPicture(std::string mimeType, transfer::Bytes bytes, int coverWidth, int coverHeight,
+                         std::vector<std::uint8_t> screenProfile)
+    : mimeType_(std::move(mimeType)), bytes_(std::move(bytes)), screenProfile_(std::move(screenProfile))
 {
     // The decoder works within the bytes and puts them back as given.
-    ReducedPicture decoded =
-        DecodeImage(mimeType_, std::span<std::uint8_t>(bytes_.data(), bytes_.size()), coverWidth, coverHeight);
+    ReducedPicture decoded = DecodeImage(mimeType_, std::span<std::uint8_t>(bytes_.data(), bytes_.size()), coverWidth,
+                                         coverHeight, screenProfile_);
     pixels_ = std::move(decoded.pixels);
     level_ = decoded.level;
     width_ = pixels_.Width() << level_;
@@ -66,7 +67,7 @@ const PixelBuffer& HeldPicture::Pixels(int coarsest)
 {
     if ((pixels_.Empty() || level_ > coarsest) && !bytes_.empty()) {
         ReducedPicture decoded = DecodeImage(mimeType_, std::span<std::uint8_t>(bytes_.data(), bytes_.size()),
-                                             width_ >> coarsest, height_ >> coarsest);
+                                             width_ >> coarsest, height_ >> coarsest, screenProfile_);
         pixels_ = std::move(decoded.pixels);
         level_ = decoded.level;
     }

@@ -28,7 +28,10 @@ const std::vector<std::string>& ClipboardImageTypes();
 // picture when no size is given, decode whole (level 0).
 // A picture whose metadata says it is stored turned or mirrored (EXIF or TIFF orientation) comes
 // upright; its size, and the cover size, are the upright picture's.
+// A picture whose file states a colour space other than sRGB (an ICC profile, PNG's gAMA and
+// cHRM) comes in the screen's colours: screenProfile's, or sRGB's when it is empty. Untagged and
+// sRGB pictures, and those whose profile cannot be used, come as stored.
 ReducedPicture DecodeImage(std::string_view mimeType, std::span<std::uint8_t> bytes, int coverWidth = 0,
-                           int coverHeight = 0);
+                           int coverHeight = 0, std::span<const std::uint8_t> screenProfile = {});
 
 } // namespace clipview

@@ -2,6 +2,7 @@
 // Picks where to read a picture's tags by its MIME type.
 #include "PictureTags.h"
 
+#include "ColourSpaceTags.h"
 #include "ContainerTags.h"
 
 #include <algorithm>
@@ -14,13 +15,14 @@ namespace {
 struct TagReader {
     std::string_view mimeType;
     PictureTags (*read)(std::span<const std::uint8_t> bytes);
+    PictureColourSpace (*readColourSpace)(std::span<const std::uint8_t> bytes);
 };
 
 constexpr TagReader kReaders[] = {
-    {"image/jpeg", ReadJpegTags},
-    {"image/png", ReadPngTags},
-    {"image/webp", ReadWebpTags},
-    {"image/tiff", ReadTiffTags},
+    {"image/jpeg", ReadJpegTags, ReadJpegColourSpace},
+    {"image/png", ReadPngTags, ReadPngColourSpace},
+    {"image/webp", ReadWebpTags, ReadWebpColourSpace},
+    {"image/tiff", ReadTiffTags, ReadTiffColourSpace},
 };
 
 bool SameType(std::string_view a, std::string_view b)
@@ -33,7 +35,11 @@ bool SameType(std::string_view a, std::string_view b)
 PictureTags ReadPictureTags(std::string_view mimeType, std::span<const std::uint8_t> bytes)
 {
     const auto reader = std::ranges::find_if(kReaders, [mimeType](const TagReader& row) { return SameType(row.mimeType, mimeType); });
-    return reader == std::end(kReaders) ? PictureTags{} : reader->read(bytes);
+    if (reader == std::end(kReaders))
+        return {};
+    PictureTags tags = reader->read(bytes);
+    tags.colourSpace = reader->readColourSpace(bytes);
+    return tags;
 }
 
 } // namespace clipview

@@ -15,8 +15,10 @@
 #include "PictureLevels.h"
 #include "PixelBuffer.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace clipview {
 
@@ -26,8 +28,10 @@ public:
     // Pixels with no bytes to decode them from again: they are kept.
     explicit HeldPicture(PixelBuffer pixels);
     // Decodes bytes of the MIME type no finer than covering coverWidth x coverHeight needs where
-    // the type allows, and keeps them to decode again. Throws what decoding throws.
-    HeldPicture(std::string mimeType, transfer::Bytes bytes, int coverWidth, int coverHeight);
+    // the type allows, in the colours of the screen's ICC profile (sRGB when empty), and keeps
+    // them to decode again. Throws what decoding throws.
+    HeldPicture(std::string mimeType, transfer::Bytes bytes, int coverWidth, int coverHeight,
+                std::vector<std::uint8_t> screenProfile = {});
 
     // The whole picture's size.
     int Width() const { return width_; }
@@ -57,6 +61,7 @@ private:
     int level_ = 0; // how many halvings of the picture pixels_ is
     std::string mimeType_;
     transfer::Bytes bytes_;
+    std::vector<std::uint8_t> screenProfile_; // every decode of the bytes converts into it
     int width_ = 0;
     int height_ = 0;
     std::optional<int> largestLevel_; // the largest screen's covering level, once prepared

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Orientation.h"
+#include "PictureColourSpace.h"
 
 #include <cstdint>
 #include <span>
@@ -14,6 +15,9 @@ struct PictureTags {
     // From the EXIF data of a JPEG (APP1), a PNG (eXIf) or a WebP (EXIF), or a TIFF's own first
     // directory: tag 274.
     Orientation orientation = Orientation::Upright;
+    // What its colours mean: a JPEG's ICC_PROFILE APP2 segments, a PNG's iCCP, sRGB, gAMA and
+    // cHRM chunks, a WebP's ICCP chunk, a TIFF's tag 34675.
+    PictureColourSpace colourSpace;
 };
 
 // The tags of a picture of the given MIME type. Metadata that is missing, cut short, damaged or
