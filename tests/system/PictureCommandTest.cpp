@@ -8,6 +8,8 @@
 #include "PictureFiles.h"
 #include "PixelChecks.h"
 #include "SystemHarness.h"
+#include "TagWriter.h"
+#include "TaggedPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,23 @@ Offer Owner(std::vector<std::string> options, const char* file = "sent.png", QSi
     return OwnerOfSize([=](std::uintmax_t) { return options; }, file, size);
 }
 
+// Damaged EXIF data in a picture that is fine: shown as stored, as if it carried no tag.
+const QSize kDamagedExif(288, 160);
+
+Offer WithExif(const char* file, const char* type, std::vector<std::uint8_t> tiff)
+{
+    return [=](const ScratchDir& scratch) {
+        MakeQuadrantPictureWithExif(scratch / file, kDamagedExif, tiff);
+        return std::make_unique<ClipboardOffer>(type, scratch / file, scratch);
+    };
+}
+
+std::vector<std::uint8_t> CutShort(std::vector<std::uint8_t> tiff, std::size_t size)
+{
+    tiff.resize(size);
+    return tiff;
+}
+
 // Only text on offer, so all that is tested is how the reader takes the owner's list of types.
 Offer TextOwner(std::vector<std::string> options)
 {
@@ -127,6 +146,18 @@ const ClipboardCase kRows[] = {
     // The INCR size is a hint: a reader that stopped at it would cut the picture short.
     {"MoreThanAnnounced", "an INCR size of 1000 bytes, then a whole picture",
      Owner({"--chunk=4096", "--announce=1000"}), kTransferred, kNoisy},
+    {"ExifLoopingDirectory", "a JPEG whose EXIF directory links back to itself",
+     WithExif("loop.jpg", "image/jpeg", WriteTiffStructure({.entries = {{1, kTiffShort, 1, 6}}, .nextDirectory = 8})),
+     kDamagedExif, 24},
+    {"ExifOrientationNine", "a PNG whose EXIF orientation is 9", WithExif("nine.png", "image/png", OrientationExif(9)),
+     kDamagedExif},
+    {"ExifCutShort", "a WebP whose EXIF data ends inside its directory",
+     WithExif("cut.webp", "image/webp", CutShort(OrientationExif(6), 20)), kDamagedExif},
+    {"ExifDirectoryPastTheEnd", "a JPEG whose EXIF directory lies past the end of its data",
+     WithExif("far.jpg", "image/jpeg",
+              WriteTiffStructure({.order = TiffByteOrder::Big, .directoryOffset = 4000,
+                                  .entries = {{kOrientationTag, kTiffShort, 1, 6}}})),
+     kDamagedExif, 24},
 
     {"TextOnly", "text only", Bytes("no picture here", "UTF8_STRING"), {}},
     {"FileListOnly", "a file list naming a picture", Bytes("file:///tmp/picture.png\r\n", "text/uri-list"), {}},
