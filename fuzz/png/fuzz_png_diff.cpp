@@ -3,8 +3,9 @@
 // the sizes and every pixel must agree. The simplified reader converts a stated gamma to sRGB
 // and 16-bit samples through linear light, which the program does not, so both read the data
 // without its gAMA chunks, and pictures of 16-bit samples are not compared. The program turns a
-// picture by the orientation in its eXIf chunk, which the simplified reader does not, so both
-// read the data without its eXIf chunks too. The decode a clipboard's bytes get, reduced as far
+// picture by the orientation in its eXIf chunk and converts its colours by the profile in its
+// iCCP chunk, which the simplified reader does not, so both read the data without its eXIf and
+// iCCP chunks too (cHRM counts only beside gAMA). The decode a clipboard's bytes get, reduced as far
 // as the picture halves, must then equal the halved copy made from the whole picture.
 #include "Exception.h"
 #include "Decode.h"
@@ -30,9 +31,9 @@ std::uint32_t BigEndian32(const std::uint8_t* bytes)
     return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
 }
 
-// The data with its gAMA and eXIf chunks left out. Sets wide when the header states 16-bit
+// The data with its gAMA, iCCP and eXIf chunks left out. Sets wide when the header states 16-bit
 // samples.
-std::vector<std::uint8_t> WithoutGammaOrExif(std::span<const std::uint8_t> bytes, bool& wide)
+std::vector<std::uint8_t> WithoutColourOrExif(std::span<const std::uint8_t> bytes, bool& wide)
 {
     std::size_t at = std::min<std::size_t>(8, bytes.size());
     std::vector<std::uint8_t> kept(bytes.begin(), bytes.begin() + std::ptrdiff_t(at));
@@ -43,7 +44,7 @@ std::vector<std::uint8_t> WithoutGammaOrExif(std::span<const std::uint8_t> bytes
         const char* type = reinterpret_cast<const char*>(&bytes[at + 4]);
         if (std::memcmp(type, "IHDR", 4) == 0 && end - at > 16)
             wide = wide || bytes[at + 16] > 8;
-        if (std::memcmp(type, "gAMA", 4) != 0 && std::memcmp(type, "eXIf", 4) != 0)
+        if (std::memcmp(type, "gAMA", 4) != 0 && std::memcmp(type, "iCCP", 4) != 0 && std::memcmp(type, "eXIf", 4) != 0)
             kept.insert(kept.end(), bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(end));
         at = end;
     }
@@ -126,7 +127,7 @@ void ExpectLikeLowLevelLibpng(const std::vector<std::uint8_t>& bytes, const clip
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     bool wide = false;
-    const std::vector<std::uint8_t> bytes = WithoutGammaOrExif(std::span(data, size), wide);
+    const std::vector<std::uint8_t> bytes = WithoutColourOrExif(std::span(data, size), wide);
     clipview::PixelBuffer ours;
     try {
         // The decode works within the bytes it is given; the references read the originals.
