@@ -142,8 +142,8 @@ TEST(OrientationDecode, MarkedUprightDecodesExactlyAsUnmarked)
 
 // The decoders stop at a fraction of the stored picture; the fraction must cover the cover size
 // once turned. Both rows of a type hold the same cover size against stored sides swapped: a
-// decoder given the cover size unturned would choose one level too coarse for the second and
-// one too fine for the first.
+// decoder given the cover size unturned would choose a level too coarse for the first and one
+// too fine for the second.
 TEST(OrientationDecode, ReducedDecodesCoverTheUprightSize)
 {
     const struct {
@@ -152,9 +152,9 @@ TEST(OrientationDecode, ReducedDecodesCoverTheUprightSize)
         int storedWidth, storedHeight, orientation;
         int level;
     } cases[] = {
-        {"JPEG", 0, 256, 512, 6, 1}, {"JPEG", 0, 512, 256, 8, 0},
-        {"PNG", 1, 256, 512, 5, 1},  {"PNG", 1, 512, 256, 7, 0},
-        {"WebP", 3, 256, 512, 8, 1}, {"WebP", 3, 512, 256, 6, 0},
+        {"JPEG", 0, 256, 512, 6, 1}, {"JPEG", 0, 512, 256, 8, 2},
+        {"PNG", 1, 256, 512, 5, 1},  {"PNG", 1, 512, 256, 7, 2},
+        {"WebP", 3, 256, 512, 8, 1}, {"WebP", 3, 512, 256, 6, 2},
     };
     constexpr int kCoverWidth = 200, kCoverHeight = 100;
     for (const auto& test : cases) {

@@ -10,9 +10,9 @@ namespace clipview {
 // How many times both sides of a width x height picture halve evenly, within the depth kept.
 int HalvingLevels(int width, int height);
 
-// The most halvings that leave a width x height picture at least coverWidth x coverHeight: the
-// coarsest copy a view of that size can be scaled from. 0, the picture itself, where none can
-// or no size is given.
+// The most halvings that leave a width x height picture at least as large as it is shown fitted
+// into coverWidth x coverHeight, proportions kept: the coarsest copy a view of that area can be
+// scaled from. 0, the picture itself, where none can or no size is given.
 int CoveringLevel(int width, int height, int coverWidth, int coverHeight);
 
 } // namespace clipview

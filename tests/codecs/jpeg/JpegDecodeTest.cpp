@@ -63,8 +63,8 @@ TEST(JpegDecodeTest, DecodesEachColourSpaceToItsColours)
 }
 
 // A picture far larger than the screen is decoded at the coarsest of a half, a quarter or an
-// eighth of each side that still covers the screen, with the same colours; one whose sides do not
-// halve evenly that far, or with no screen to cover, is decoded whole.
+// eighth of each side that still covers its size fitted into the screen, with the same colours;
+// one whose sides do not halve evenly that far, or with no screen to cover, is decoded whole.
 TEST(JpegDecodeTest, DecodesNoFinerThanTheSizeToCover)
 {
     const struct {
@@ -72,7 +72,7 @@ TEST(JpegDecodeTest, DecodesNoFinerThanTheSizeToCover)
         int coverWidth, coverHeight;
         int level;
     } cases[] = {
-        {64, 32, 0, 0, 0},   {64, 32, 64, 32, 0}, {64, 32, 65, 8, 0}, {64, 32, 32, 16, 1},
+        {64, 32, 0, 0, 0},   {64, 32, 64, 32, 0}, {64, 32, 65, 8, 2}, {64, 32, 32, 16, 1},
         {64, 32, 30, 9, 1},  {64, 32, 16, 8, 2},  {64, 32, 1, 1, 3},  {40, 24, 5, 3, 3},
         {48, 24, 6, 3, 3},   {24, 9, 2, 1, 0},    {36, 20, 8, 4, 2},
     };

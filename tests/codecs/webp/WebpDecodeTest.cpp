@@ -160,7 +160,7 @@ TEST(WebpDecodeTest, OpaquePictureDecodesNoFinerThanTheSizeToCover)
         bool translucent;
         int coverWidth, coverHeight;
         int level;
-    } cases[] = {{false, 16, 12, 2}, {false, 17, 12, 1}, {false, 8, 7, 2}, {false, 64, 48, 0},
+    } cases[] = {{false, 16, 12, 2}, {false, 17, 13, 1}, {false, 8, 7, 3}, {false, 64, 48, 0},
                  {false, 0, 0, 0},   {true, 16, 12, 0}};
     for (const auto& test : cases) {
         const std::vector<std::uint8_t> bytes =
