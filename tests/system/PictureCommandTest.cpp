@@ -4,10 +4,12 @@
 // keeps what it showed, and the program goes on to show the next good picture and to clear it.
 #include "ClipboardOffer.h"
 #include "ClipviewWindow.h"
+#include "IccEmbedding.h"
 #include "PictureChecks.h"
 #include "PictureFiles.h"
 #include "PixelChecks.h"
 #include "SystemHarness.h"
+#include "TestProfiles.h"
 #include "TagWriter.h"
 #include "TaggedPictures.h"
 
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace clipview::systemtest {
@@ -115,6 +118,19 @@ std::vector<std::uint8_t> CutShort(std::vector<std::uint8_t> tiff, std::size_t s
     return tiff;
 }
 
+// A quadrant PNG carrying the profile in an iCCP chunk.
+Offer PngWithProfile(std::function<colourtest::Profile()> profile)
+{
+    return [=](const ScratchDir& scratch) {
+        MakeQuadrantPicture(scratch / "plain.png", {320, 200});
+        std::ifstream in(scratch / "plain.png", std::ios::binary);
+        const colourtest::Bytes png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const colourtest::Bytes tagged = colourtest::WithIccpChunk(png, profile());
+        WriteBytes(scratch / "tagged.png", std::string(tagged.begin(), tagged.end()));
+        return std::make_unique<ClipboardOffer>("image/png", scratch / "tagged.png", scratch);
+    };
+}
+
 // Only text on offer, so all that is tested is how the reader takes the owner's list of types.
 Offer TextOwner(std::vector<std::string> options)
 {
@@ -158,6 +174,13 @@ const ClipboardCase kRows[] = {
               WriteTiffStructure({.order = TiffByteOrder::Big, .directoryOffset = 4000,
                                   .entries = {{kOrientationTag, kTiffShort, 1, 6}}})),
      kDamagedExif, 24},
+
+    // A profile that cannot be used leaves the picture as stored.
+    {"RefusedProfile", "a PNG whose profile Little CMS refuses",
+     PngWithProfile([] { return colourtest::Profile(400, 0x5A); }), {320, 200}},
+    {"TruncatedProfile", "a PNG whose Adobe RGB profile is cut short",
+     PngWithProfile([] { return colourtest::CutShort(colourtest::ColordProfile("AdobeRGB1998"), 3000); }), {320, 200}},
+    {"GreyProfileOnRgb", "a PNG of RGB pixels with a grey profile", PngWithProfile(colourtest::GreyProfile), {320, 200}},
 
     {"TextOnly", "text only", Bytes("no picture here", "UTF8_STRING"), {}},
     {"FileListOnly", "a file list naming a picture", Bytes("file:///tmp/picture.png\r\n", "text/uri-list"), {}},
