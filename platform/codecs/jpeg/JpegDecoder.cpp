@@ -6,6 +6,7 @@
 
 #include "Exception.h"
 #include "InkColours.h"
+#include "JpegCoefficientArrays.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -85,7 +86,11 @@ public:
     const std::vector<std::uint8_t>& IccProfile() const { return iccProfile_; }
     std::vector<std::uint8_t>& IccProfile() { return iccProfile_; }
 
+    JpegCoefficientArrays& CoefficientArrays() { return coefficients_; }
+
 private:
+    // Destroyed after info_, which its arrays serve until jpeg_destroy_decompress.
+    JpegCoefficientArrays coefficients_;
     jpeg_decompress_struct info_;
     JpegErrors errors_{};
     jpeg_progress_mgr progress_{};
@@ -98,6 +103,7 @@ bool ReadJpegHeader(JpegSession& session, std::span<const std::uint8_t> bytes)
     if (setjmp(session.Jump()))
         return false;
     jpeg_create_decompress(&info);
+    session.CoefficientArrays().Install(info);
     jpeg_mem_src(&info, bytes.data(), bytes.size());
     // The segments of an ICC profile, which CMYK inks are converted through.
     jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);

@@ -6,6 +6,9 @@
 #include "TestPixels.h"
 
 #include <array>
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,6 +41,59 @@ const JpegCase kJpegCases[] = {
     {"cmyk stored plain", Kind::PlainCmyk, false, {0, 255, 255, 0}, {0, 0, 0, 128}, 0xFFFF0000, 0xFF7F7F7F},
     {"ycck", Kind::Ycck, true, {255, 0, 0, 255}, {255, 255, 255, 127}, 0xFFFF0000, 0xFF7F7F7F},
 };
+
+// libjpeg's own decode at 1/scale of each side, with its own memory manager: R G B rows.
+std::vector<std::uint8_t> DecodeWithLibjpeg(const std::vector<std::uint8_t>& jpeg, unsigned scale)
+{
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, jpeg.data(), jpeg.size());
+    jpeg_read_header(&info, TRUE);
+    info.scale_num = 1;
+    info.scale_denom = scale;
+    info.out_color_space = JCS_EXT_RGB;
+    jpeg_start_decompress(&info);
+    std::vector<std::uint8_t> rows(std::size_t(info.output_width) * info.output_height * 3);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = rows.data() + std::size_t(info.output_scanline) * info.output_width * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return rows;
+}
+
+// A progressive picture keeps its coefficients in memory the program maps for libjpeg: every
+// block of every component must land where libjpeg's own memory would hold it. Many rows of
+// blocks, subsampled chroma, and content that differs block by block.
+TEST(JpegDecodeTest, ProgressivePictureDecodesAsLibjpegDoes)
+{
+    constexpr int kWidth = 200, kHeight = 136;
+    JpegFixture fixture{.width = kWidth, .height = kHeight, .progressive = true};
+    fixture.fillRow = [](int y, std::uint8_t* row) {
+        for (int x = 0; x < kWidth; ++x) {
+            row[3 * x] = std::uint8_t(x * 7 + y * 3);
+            row[3 * x + 1] = std::uint8_t((x / 8 + y / 8) % 2 * 200);
+            row[3 * x + 2] = std::uint8_t(x * y);
+        }
+    };
+    const std::vector<std::uint8_t> jpeg = WriteJpeg(fixture);
+    for (int level : {0, 1, 3}) {
+        std::vector<std::uint8_t> copy = jpeg;
+        const clipview::ReducedPicture picture =
+            clipview::DecodeImage("image/jpeg", copy, level == 0 ? 0 : kWidth >> level, level == 0 ? 0 : kHeight >> level);
+        ASSERT_EQ(picture.level, level);
+        const std::vector<std::uint8_t> expected = DecodeWithLibjpeg(jpeg, 1u << level);
+        for (int y = 0; y < picture.pixels.Height(); ++y)
+            for (int x = 0; x < picture.pixels.Width(); ++x) {
+                const std::uint8_t* rgb = &expected[(std::size_t(y) * std::size_t(picture.pixels.Width()) + std::size_t(x)) * 3];
+                const std::uint32_t want = 0xFF000000u | std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2];
+                ASSERT_EQ(PixelAt(picture.pixels, x, y), want) << "level " << level << " at " << x << "," << y;
+            }
+    }
+}
 
 TEST(JpegDecodeTest, DecodesEachColourSpaceToItsColours)
 {
