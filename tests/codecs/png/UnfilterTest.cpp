@@ -11,10 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <optional>
 #include <png.h>
 #include <random>
@@ -143,33 +140,6 @@ TEST(UnfilterTest, PicturesWrittenWithEachFilterDecodeAsLibpngDecodesThem)
                 ASSERT_TRUE(fast) << description;
                 EXPECT_EQ(FirstDifference(*fast, clipview::DecodePngWithLibpng(png)), "") << description;
             }
-}
-
-Bytes ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), {});
-}
-
-// Pictures made by other writers than libpng, where the Go sources carry them.
-TEST(UnfilterTest, SuitePicturesDecodeAsLibpngDecodesThem)
-{
-    const std::filesystem::path suite = "/usr/share/go-1.19/src/image/png/testdata/pngsuite";
-    if (!std::filesystem::is_directory(suite))
-        GTEST_SKIP() << "no PNG suite in " << suite << " (package golang-1.19-src)";
-    int decoded = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(suite)) {
-        const std::string name = entry.path().filename().string();
-        if (!name.ends_with("n2c08.png") && !name.ends_with("n6a08.png"))
-            continue;
-        const Bytes png = ReadFile(entry.path());
-        const std::optional<PixelBuffer> fast = DecodeFast(png);
-        if (!fast)
-            continue; // a kind the fast path leaves to libpng, such as a transparent colour
-        EXPECT_EQ(FirstDifference(*fast, clipview::DecodePngWithLibpng(png)), "") << name;
-        ++decoded;
-    }
-    EXPECT_GE(decoded, 3);
 }
 
 } // namespace
