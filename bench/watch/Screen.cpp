@@ -60,16 +60,24 @@ xcb_atom_t Screen::Atom(const char* name)
 
 std::uint32_t Screen::Pixel(int x, int y)
 {
+    return Pixels(x, y, 1, 1).front();
+}
+
+std::vector<std::uint32_t> Screen::Pixels(int x, int y, int width, int height)
+{
     auto reply = Own(xcb_get_image_reply(
         connection_,
         xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, std::int16_t(x),
-                      std::int16_t(y), 1, 1, ~0u),
+                      std::int16_t(y), std::uint16_t(width), std::uint16_t(height), ~0u),
         nullptr));
-    if (!reply || xcb_get_image_data_length(reply.get()) < 4)
-        throw std::runtime_error("cannot read a screen pixel");
-    std::uint32_t pixel;
-    std::memcpy(&pixel, xcb_get_image_data(reply.get()), 4);
-    return pixel & 0xFFFFFF;
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    if (!reply || std::size_t(xcb_get_image_data_length(reply.get())) < count * 4)
+        throw std::runtime_error("cannot read the screen's pixels");
+    std::vector<std::uint32_t> pixels(count);
+    std::memcpy(pixels.data(), xcb_get_image_data(reply.get()), count * 4);
+    for (std::uint32_t& pixel : pixels)
+        pixel &= 0xFFFFFF;
+    return pixels;
 }
 
 std::optional<Clock::time_point> Screen::WaitForPixel(int x, int y, std::uint32_t colour,
@@ -124,6 +132,29 @@ xcb_window_t Screen::WindowOf(int pid)
             return children[i];
     }
     return 0;
+}
+
+std::optional<PlacedWindow> Screen::WindowOfSize(int width, int height)
+{
+    auto tree = Own(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+    if (!tree)
+        return std::nullopt;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        auto attributes = Own(xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, children[i]), nullptr));
+        auto geometry = Own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, children[i]), nullptr));
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && geometry &&
+            geometry->width == width && geometry->height == height)
+            return PlacedWindow{children[i], geometry->x, geometry->y};
+    }
+    return std::nullopt;
+}
+
+void Screen::Focus(xcb_window_t window)
+{
+    xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    xcb_flush(connection_);
 }
 
 Clock::time_point Screen::Resize(xcb_window_t window, int width, int height)

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace bench {
 
@@ -16,6 +17,13 @@ using Clock = std::chrono::steady_clock;
 
 // Whether two 0xRRGGBB colours differ by at most tolerance in each channel.
 bool NearColour(std::uint32_t a, std::uint32_t b, int tolerance);
+
+// A top-level window and where it sits on the screen.
+struct PlacedWindow {
+    xcb_window_t window = 0;
+    int x = 0;
+    int y = 0;
+};
 
 class Screen {
 public:
@@ -26,6 +34,8 @@ public:
 
     // 0xRRGGBB of one screen pixel.
     std::uint32_t Pixel(int x, int y);
+    // 0xRRGGBB of every pixel of a rectangle, row by row.
+    std::vector<std::uint32_t> Pixels(int x, int y, int width, int height);
     // Polls the pixel about every millisecond until it has the colour, each channel within
     // tolerance of it; the moment it was seen, or nullopt when the deadline passed first.
     std::optional<Clock::time_point> WaitForPixel(int x, int y, std::uint32_t colour,
@@ -38,6 +48,11 @@ public:
 
     // The mapped top-level window whose _NET_WM_PID is pid; 0 when there is none.
     xcb_window_t WindowOf(int pid);
+    // A mapped top-level window of exactly this size, as a nested Wayland compositor shows its
+    // output; nullopt when there is none.
+    std::optional<PlacedWindow> WindowOfSize(int width, int height);
+    // Gives the window the keyboard, as a window manager gives it to the window clicked.
+    void Focus(xcb_window_t window);
     // Asks for a new client size and returns the moment the request was sent.
     Clock::time_point Resize(xcb_window_t window, int width, int height);
 
