@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Unfiltering for the PNG fast path: R G B (A) rows in SSE2 vector lanes, Paeth in SSE4.1 where
-// present; other rows a byte at a time.
+// Unfiltering for the PNG fast path in SSE2 vector lanes: R G B (A) rows a run of pixels at a
+// time where the filter allows, Paeth in SSE4.1 where present; 16-bit and grey-with-alpha rows
+// a pixel at a time; palette and grey rows a byte at a time.
 #include "PngRows.h"
 
 #include "PngPaeth.h"
@@ -8,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <emmintrin.h>
 
 namespace clipview {
@@ -69,17 +71,16 @@ void UnfilterAverage(std::uint8_t* row, const std::uint8_t* above, std::size_t s
     EachPixel<Bpp>(row, above, size, pixel);
 }
 
-// Pixels of 1, 2, 6 or 8 bytes, and rows of pixels under a byte, a byte at a time: palette,
-// grey and 16-bit pictures, whose rows are fewer bytes or rarer than R G B (A) ones.
-template <int Distance>
+// Rows of 1-byte pixels, and of pixels under a byte, a byte at a time: palette and grey
+// pictures, whose rows are a third or a quarter of an R G B (A) row's bytes.
 bool UnfilterBytes(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* above, std::size_t size)
 {
-    const auto left = [row](std::size_t i) { return i >= Distance ? int(row[i - Distance]) : 0; };
+    const auto left = [row](std::size_t i) { return i >= 1 ? int(row[i - 1]) : 0; };
     switch (filter) {
     case 0: return true;
     case 1:
-        for (std::size_t i = Distance; i < size; ++i)
-            row[i] = std::uint8_t(row[i] + row[i - Distance]);
+        for (std::size_t i = 1; i < size; ++i)
+            row[i] = std::uint8_t(row[i] + row[i - 1]);
         return true;
     case 2: UnfilterUp(row, above, size); return true;
     case 3:
@@ -90,7 +91,7 @@ bool UnfilterBytes(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* a
         for (std::size_t i = 0; i < size; ++i) {
             const int a = left(i);
             const int b = above[i];
-            const int c = i >= Distance ? int(above[i - Distance]) : 0;
+            const int c = i >= 1 ? int(above[i - 1]) : 0;
             const int pa = std::abs(b - c);
             const int pb = std::abs(a - c);
             const int pc = std::abs(a + b - 2 * c);
@@ -99,6 +100,72 @@ bool UnfilterBytes(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* a
         return true;
     default: return false;
     }
+}
+
+// A pixel of 2, 6 or 8 bytes in a vector's low lanes, through a 64-bit word so no load or
+// store reaches past it.
+template <int Bpp>
+__m128i LoadWidePixel(const std::uint8_t* at)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, Bpp);
+    return _mm_cvtsi64_si128(std::int64_t(word));
+}
+
+template <int Bpp>
+void StoreWidePixel(std::uint8_t* at, __m128i pixel)
+{
+    const auto word = std::uint64_t(_mm_cvtsi128_si64(pixel));
+    std::memcpy(at, &word, Bpp);
+}
+
+// Paeth's choice among left, above and upper left for every byte at once, in 16-bit lanes.
+__m128i PaethPredictor(__m128i left, __m128i above, __m128i upperLeft)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_unpacklo_epi8(left, zero);
+    const __m128i b = _mm_unpacklo_epi8(above, zero);
+    const __m128i c = _mm_unpacklo_epi8(upperLeft, zero);
+    const __m128i pa = Sse2Lanes::Abs16(_mm_sub_epi16(b, c));
+    const __m128i pb = Sse2Lanes::Abs16(_mm_sub_epi16(a, c));
+    const __m128i pc = Sse2Lanes::Abs16(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+    const __m128i takeA = _mm_andnot_si128(_mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc)),
+                                           _mm_set1_epi16(-1));
+    const __m128i takeB = _mm_andnot_si128(_mm_cmpgt_epi16(pb, pc), _mm_set1_epi16(-1));
+    const __m128i chosen = Sse2Lanes::Select(takeA, a, Sse2Lanes::Select(takeB, b, c));
+    return _mm_packus_epi16(chosen, chosen);
+}
+
+// 16-bit samples, and grey with alpha: a pixel at a time, each pixel's bytes in one vector.
+template <int Bpp>
+bool UnfilterWidePixels(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* above, std::size_t size)
+{
+    if (filter == 0)
+        return true;
+    if (filter == 2) {
+        UnfilterUp(row, above, size);
+        return true;
+    }
+    if (filter > 4)
+        return false;
+    const __m128i ones = _mm_set1_epi8(-1);
+    __m128i left = _mm_setzero_si128();
+    __m128i upperLeft = _mm_setzero_si128();
+    for (std::size_t i = 0; i < size; i += Bpp) {
+        const __m128i stored = LoadWidePixel<Bpp>(row + i);
+        const __m128i up = LoadWidePixel<Bpp>(above + i);
+        __m128i pixel;
+        if (filter == 1)
+            pixel = _mm_add_epi8(stored, left);
+        else if (filter == 3) // the rounded-down average, as the complement of pavgb's rounding up
+            pixel = _mm_add_epi8(stored, _mm_xor_si128(_mm_avg_epu8(_mm_xor_si128(left, ones), _mm_xor_si128(up, ones)), ones));
+        else
+            pixel = _mm_add_epi8(stored, PaethPredictor(left, up, upperLeft));
+        StoreWidePixel<Bpp>(row + i, pixel);
+        left = pixel;
+        upperLeft = up;
+    }
+    return true;
 }
 
 template <int Bpp>
@@ -130,12 +197,12 @@ bool UnfilterRow(std::uint8_t* row, const std::uint8_t* above, int width, int by
 {
     const std::size_t size = std::size_t(width) * std::size_t(bytesPerPixel);
     switch (bytesPerPixel) {
-    case 1: return UnfilterBytes<1>(row[0], row + 1, above, size);
-    case 2: return UnfilterBytes<2>(row[0], row + 1, above, size);
+    case 1: return UnfilterBytes(row[0], row + 1, above, size);
+    case 2: return UnfilterWidePixels<2>(row[0], row + 1, above, size);
     case 3: return Unfilter<3>(row[0], row + 1, above, size, lanes);
     case 4: return Unfilter<4>(row[0], row + 1, above, size, lanes);
-    case 6: return UnfilterBytes<6>(row[0], row + 1, above, size);
-    default: return UnfilterBytes<8>(row[0], row + 1, above, size);
+    case 6: return UnfilterWidePixels<6>(row[0], row + 1, above, size);
+    default: return UnfilterWidePixels<8>(row[0], row + 1, above, size);
     }
 }
 

@@ -71,7 +71,12 @@ bool Unfilter(std::uint8_t filter, std::uint8_t* samples, const std::uint8_t* ab
 bool UnfilterRowByteByByte(std::uint8_t* row, const std::uint8_t* above, int width, int bytesPerPixel)
 {
     const std::size_t size = std::size_t(width) * std::size_t(bytesPerPixel);
-    if (bytesPerPixel == 3)
-        return Unfilter<3>(row[0], row + 1, above, size);
-    return Unfilter<4>(row[0], row + 1, above, size);
+    switch (bytesPerPixel) {
+    case 1: return Unfilter<1>(row[0], row + 1, above, size);
+    case 2: return Unfilter<2>(row[0], row + 1, above, size);
+    case 3: return Unfilter<3>(row[0], row + 1, above, size);
+    case 4: return Unfilter<4>(row[0], row + 1, above, size);
+    case 6: return Unfilter<6>(row[0], row + 1, above, size);
+    default: return Unfilter<8>(row[0], row + 1, above, size);
+    }
 }

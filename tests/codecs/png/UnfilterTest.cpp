@@ -87,7 +87,7 @@ TEST(UnfilterTest, RowsMatchTheByteByByteDefinition)
     std::mt19937 random(1);
     for (RowLanes lanes : LanesToTry())
         for (Content content : {Content::Noise, Content::FewValues, Content::Runs, Content::FirstRow})
-            for (int bytesPerPixel : {3, 4})
+            for (int bytesPerPixel : {1, 2, 3, 4, 6, 8})
                 for (int width : kWidths)
                     for (int filter = 0; filter <= 4; ++filter) {
                         const std::size_t size = std::size_t(width) * std::size_t(bytesPerPixel);
