@@ -75,7 +75,6 @@ void UnfilterAverage(std::uint8_t* row, const std::uint8_t* above, std::size_t s
 // pictures, whose rows are a third or a quarter of an R G B (A) row's bytes.
 bool UnfilterBytes(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* above, std::size_t size)
 {
-    const auto left = [row](std::size_t i) { return i >= 1 ? int(row[i - 1]) : 0; };
     switch (filter) {
     case 0: return true;
     case 1:
@@ -83,21 +82,34 @@ bool UnfilterBytes(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* a
             row[i] = std::uint8_t(row[i] + row[i - 1]);
         return true;
     case 2: UnfilterUp(row, above, size); return true;
-    case 3:
-        for (std::size_t i = 0; i < size; ++i)
-            row[i] = std::uint8_t(row[i] + ((left(i) + above[i]) >> 1));
-        return true;
-    case 4:
+    case 3: {
+        int a = 0;
         for (std::size_t i = 0; i < size; ++i) {
-            const int a = left(i);
-            const int b = above[i];
-            const int c = i >= 1 ? int(above[i - 1]) : 0;
-            const int pa = std::abs(b - c);
-            const int pb = std::abs(a - c);
-            const int pc = std::abs(a + b - 2 * c);
-            row[i] = std::uint8_t(row[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+            a = std::uint8_t(row[i] + ((a + above[i]) >> 1));
+            row[i] = std::uint8_t(a);
         }
         return true;
+    }
+    case 4: {
+        // Only the left byte waits on the byte before; the rest is known from the row above.
+        // Selects rather than branches: which predictor wins changes byte by byte.
+        int a = 0;
+        int c = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            const int b = above[i];
+            const int upward = b - c;
+            const int pa = std::abs(upward);
+            const int across = a - c;
+            const int pb = std::abs(across);
+            const int pc = std::abs(across + upward);
+            const int nearer = pb <= pc ? b : c;
+            const int predicted = (pa <= pb) & (pa <= pc) ? a : nearer;
+            a = std::uint8_t(row[i] + predicted);
+            row[i] = std::uint8_t(a);
+            c = b;
+        }
+        return true;
+    }
     default: return false;
     }
 }
