@@ -5,7 +5,10 @@
 // samples cut to their high byte, colours as stored), a JPEG against libjpeg's own BGRA output (also at a half, a quarter and
 // an eighth of each side, as a screen smaller than the picture has it decoded), a WebP against
 // Qt's reader. A PNG reduced as it decodes is checked against the halved copy of the whole, a
-// WebP scaled as it decodes against the block averages of Qt's.
+// WebP scaled as it decodes against the block averages of Qt's. A picture make-corpus stored upside
+// down in Adobe RGB (named *-tagged.*) is checked against its reference turned and converted to
+// sRGB by Qt's colour transforms, within what two colour engines' rounding differs by, and its
+// reduced decodes against the block averages.
 // Usage: clipview_bench_check CORPUS_FOLDER
 #include "Decode.h"
 #include "TestPixels.h"
@@ -14,6 +17,7 @@
 #include "Pictures.h"
 #include "RowKernels.h"
 
+#include <QColorSpace>
 #include <QImage>
 #include <QImageReader>
 #include <png.h>
@@ -143,15 +147,54 @@ Reference DecodeWithQt(const std::string& path)
     return reference;
 }
 
-// Empty when every pixel is the same, else where the first difference is.
-std::string FirstDifference(const clipview::PixelBuffer& ours, const Reference& reference)
+// How far Little CMS and Qt's colour transforms may round the same conversion apart, per channel.
+constexpr int kColourEngineTolerance = 2;
+
+// Told by its name, not by the program's own reading of its tags, which the check must not trust.
+bool StoredTurnedInAdobeRgb(const bench::Picture& picture)
+{
+    return picture.path.find("-tagged.") != std::string::npos;
+}
+
+// The stored picture given a half turn and converted into sRGB by Qt, from the profile Qt's reader
+// finds in the file.
+Reference UprightInSrgb(Reference stored, const std::string& path)
+{
+    QImageReader reader(QString::fromStdString(path));
+    reader.setScaledSize(QSize(8, 8)); // only the profile is wanted
+    const QColorSpace profile = reader.read().colorSpace();
+    if (!profile.isValid() || profile == QColorSpace::SRgb)
+        throw std::runtime_error("Qt finds no colour profile other than sRGB in " + path);
+    std::ranges::reverse(stored.pixels);
+    QImage image(reinterpret_cast<const uchar*>(stored.pixels.data()), stored.width, stored.height,
+                 QImage::Format_ARGB32);
+    image.setColorSpace(profile);
+    const QImage converted = image.convertedToColorSpace(QColorSpace::SRgb).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < converted.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(converted.constScanLine(y));
+        std::copy_n(row, converted.width(), stored.pixels.begin() + std::ptrdiff_t(y) * stored.width);
+    }
+    return stored;
+}
+
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+// Empty when every pixel is the same, or within tolerance in each channel, else where the first
+// difference is.
+std::string FirstDifference(const clipview::PixelBuffer& ours, const Reference& reference, int tolerance = 0)
 {
     if (ours.Width() != reference.width || ours.Height() != reference.height)
         return "the sizes differ";
     for (int y = 0; y < ours.Height(); ++y)
         for (int x = 0; x < ours.Width(); ++x) {
             const std::uint32_t want = reference.pixels[std::size_t(y) * std::size_t(reference.width) + std::size_t(x)];
-            if (PixelAt(ours, x, y) != want) {
+            if (!Near(PixelAt(ours, x, y), want, tolerance)) {
                 char where[96];
                 std::snprintf(where, sizeof where, "at %d,%d: %08X instead of %08X", x, y, PixelAt(ours, x, y), want);
                 return where;
@@ -245,19 +288,25 @@ int main(int argc, char** argv)
             std::vector<std::uint8_t> bytes = bench::ReadBytes(picture.path);
             const clipview::PixelBuffer ours = clipview::DecodeImage(picture.mimeType, bytes).pixels;
             const bool png = picture.mimeType == "image/png", jpeg = picture.mimeType == "image/jpeg";
-            const Reference reference =
+            const bool tagged = StoredTurnedInAdobeRgb(picture);
+            Reference reference =
                 png ? DecodeWithLibpng(bytes) : jpeg ? DecodeWithLibjpeg(bytes) : DecodeWithQt(picture.path);
-            const std::string difference = FirstDifference(ours, reference);
-            std::printf("  %-28s %s\n", picture.label.c_str(),
-                        difference.empty() ? (png ? "as libpng decodes it" : jpeg ? "as libjpeg decodes it" : "as Qt's reader decodes it")
-                                           : ("DIFFERS " + difference).c_str());
+            if (tagged)
+                reference = UprightInSrgb(std::move(reference), picture.path);
+            const std::string difference = FirstDifference(ours, reference, tagged ? kColourEngineTolerance : 0);
+            const char* const same = tagged ? "as its reference turned and converted by Qt"
+                                     : png  ? "as libpng decodes it"
+                                     : jpeg ? "as libjpeg decodes it"
+                                            : "as Qt's reader decodes it";
+            std::printf("  %-28s %s\n", picture.label.c_str(), difference.empty() ? same : ("DIFFERS " + difference).c_str());
             failures += difference.empty() ? 0 : 1;
-            for (int level = 1; jpeg && level <= 3; ++level)
+            for (int level = 1; jpeg && !tagged && level <= 3; ++level)
                 failures += CheckReducedJpeg(picture, bytes, level) ? 0 : 1;
             const int halvings = std::min(3, clipview::HalvingLevels(ours.Width(), ours.Height()));
-            for (int level = 1; png && level <= halvings; ++level)
+            for (int level = 1; png && !tagged && level <= halvings; ++level)
                 failures += CheckReducedPng(picture, bytes, ours, level) ? 0 : 1;
-            for (int level = 1; !png && level <= halvings; ++level)
+            // Converted after reducing, a tagged picture comes near the averages, not equal to them.
+            for (int level = 1; (!png || tagged) && level <= halvings; ++level)
                 failures += CompareWithBlockAverages(picture, bytes, reference, level) ? 0 : 1;
         }
         return failures == 0 ? 0 : 1;
