@@ -4,9 +4,9 @@
 //
 // The pixels may be the picture at a fraction of its size (1/2^level of each side) where no
 // screen shows more. Once the first view is out, the screen's copy is made: the picture's
-// smallest halving still at least the largest screen. Every size up to that screen is then
-// reduced from the copy, so no repaint of a resize builds anything, and the pixels go where the
-// bytes can bring them back. A picture no halving can serve keeps its pixels and lets its bytes
+// smallest halving still at least its size fitted into the largest screen. Every size up to that
+// screen is then reduced from the copy, so no repaint of a resize builds anything, and the
+// pixels go where the bytes can bring them back. A picture no halving can serve keeps its pixels and lets its bytes
 // go, as they could only decode what is already held. A view larger than the largest screen
 // reads finer pixels, decoded again from the bytes if need be.
 #pragma once
