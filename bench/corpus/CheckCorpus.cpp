@@ -14,17 +14,16 @@
 #include "TestPixels.h"
 #include "Halving.h"
 #include "PictureLevels.h"
+#include "PngWithLibpng.h"
 #include "Pictures.h"
 #include "RowKernels.h"
 
 #include <QColorSpace>
 #include <QImage>
 #include <QImageReader>
-#include <png.h>
 #include <jpeglib.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -40,71 +39,14 @@ struct Reference {
     std::vector<std::uint32_t> pixels;
 };
 
-// The bytes libpng has not read yet.
-struct PngInput {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t at = 0;
-};
-
-void ReadPngInput(png_structp png, png_bytep out, png_size_t length)
-{
-    auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
-    if (length > input->size - input->at)
-        png_error(png, "the PNG ends early");
-    std::copy_n(input->data + input->at, length, out);
-    input->at += length;
-}
-
-// The header read and the expansion asked for; false when libpng refused. No local is changed
-// between setjmp and a jump back to it.
-bool ReadPngHeader(png_structp png, png_infop info, int& passes)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_read_info(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_bgr(png);
-    passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    return true;
-}
-
-bool ReadPngRows(png_structp png, int passes, Reference& reference)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    for (int pass = 0; pass < passes; ++pass)
-        for (int y = 0; y < reference.height; ++y)
-            png_read_row(png, reinterpret_cast<png_bytep>(&reference.pixels[std::size_t(y) * std::size_t(reference.width)]),
-                         nullptr);
-    png_read_end(png, nullptr);
-    return true;
-}
-
-// libpng's own expansion, the one the program promises for every PNG: its simplified reader
-// would scale 16-bit samples to 8 bits instead of cutting them.
+// libpng's own expansion, the one the program promises for every PNG (its simplified reader
+// would scale 16-bit samples to 8 bits instead of cutting them): the decode the tests and the
+// differential fuzzer hold the fast path to.
 Reference DecodeWithLibpng(const std::vector<std::uint8_t>& bytes)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    PngInput input{bytes.data(), bytes.size()};
-    png_set_read_fn(png, &input, ReadPngInput);
-    int passes = 0;
-    Reference reference;
-    bool read = ReadPngHeader(png, info, passes);
-    if (read) {
-        reference.width = int(png_get_image_width(png, info));
-        reference.height = int(png_get_image_height(png, info));
-        reference.pixels.resize(std::size_t(reference.width) * std::size_t(reference.height));
-        read = ReadPngRows(png, passes, reference);
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    if (!read)
-        throw std::runtime_error("libpng refused a PNG of the corpus");
+    const clipview::PixelBuffer pixels = clipview::DecodePngWithLibpng(bytes);
+    Reference reference{pixels.Width(), pixels.Height(), {}};
+    reference.pixels.assign(pixels.Data(), pixels.Data() + std::size_t(pixels.Width()) * std::size_t(pixels.Height()));
     return reference;
 }
 
