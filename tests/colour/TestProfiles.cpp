@@ -2,6 +2,8 @@
 // Builds and reads the colour tests' profiles, and converts single colours with Little CMS.
 #include "TestProfiles.h"
 
+#include "LcmsHandles.h"
+
 #include <lcms2.h>
 
 #include <algorithm>
@@ -13,20 +15,6 @@
 
 namespace clipview::colourtest {
 namespace {
-
-struct ProfileCloser {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-using ProfileHandle = std::unique_ptr<void, ProfileCloser>;
-
-struct TransformDeleter {
-    void operator()(void* transform) const { cmsDeleteTransform(transform); }
-};
-using TransformHandle = std::unique_ptr<void, TransformDeleter>;
-
-struct CurveFreer {
-    void operator()(cmsToneCurve* curve) const { cmsFreeToneCurve(curve); }
-};
 
 Profile Saved(const ProfileHandle& profile)
 {
@@ -51,7 +39,7 @@ ProfileHandle Opened(const Profile& bytes)
 
 ProfileHandle MatrixProfile(const cmsCIExyY& white, const cmsCIExyYTRIPLE& primaries, double gamma)
 {
-    const std::unique_ptr<cmsToneCurve, CurveFreer> curve(cmsBuildGamma(nullptr, gamma));
+    const ToneCurveHandle curve(cmsBuildGamma(nullptr, gamma));
     cmsToneCurve* const curves[3] = {curve.get(), curve.get(), curve.get()};
     return ProfileHandle(cmsCreateRGBProfile(&white, &primaries, curves));
 }
@@ -88,7 +76,7 @@ Profile LcmsSrgbProfile()
 
 Profile GreyProfile()
 {
-    const std::unique_ptr<cmsToneCurve, CurveFreer> curve(cmsBuildGamma(nullptr, 2.2));
+    const ToneCurveHandle curve(cmsBuildGamma(nullptr, 2.2));
     return Saved(ProfileHandle(cmsCreateGrayProfile(cmsD50_xyY(), curve.get())));
 }
 
