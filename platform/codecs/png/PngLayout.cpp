@@ -81,12 +81,6 @@ bool IsCritical(const Chunk& chunk)
 // Where the chunks sit in the walk: IDAT chunks must follow one another without a gap.
 enum class Stage { BeforeImageData, InImageData, AfterImageData };
 
-// The palette entries libpng keeps: those past what the depth can index are dropped.
-std::size_t PaletteEntries(const PngLayout& layout)
-{
-    return std::min(layout.palette.size() / 3, std::size_t{1} << layout.bitDepth);
-}
-
 // A palette libpng takes as it is: in a palette picture, before the image data, whole entries.
 bool TakePalette(const Chunk& chunk, Stage stage, PngLayout& layout)
 {
@@ -111,7 +105,7 @@ bool TakeTransparency(const Chunk& chunk, Stage stage, PngLayout& layout)
                 return false;
         return true;
     };
-    const bool fits = layout.colour == PngColour::Palette ? size > 0 && size <= PaletteEntries(layout)
+    const bool fits = layout.colour == PngColour::Palette ? size > 0 && size <= layout.PaletteEntries()
                       : layout.colour == PngColour::Grey  ? size == 2 && withinDepth()
                                                           : layout.colour == PngColour::Rgb && size == 6 && withinDepth();
     if (fits)
@@ -153,6 +147,11 @@ int PngLayout::BitsPerPixel() const
 int PngLayout::FilterDistance() const
 {
     return std::max(1, BitsPerPixel() / 8);
+}
+
+std::size_t PngLayout::PaletteEntries() const
+{
+    return std::min(palette.size() / 3, std::size_t{1} << bitDepth);
 }
 
 std::size_t PngLayout::RowBytes(int pixels) const

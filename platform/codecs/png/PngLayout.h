@@ -37,6 +37,8 @@ struct PngLayout {
     int BitsPerPixel() const;
     // How far back, in bytes, the filters reach for "the pixel to the left": at least one.
     int FilterDistance() const;
+    // The palette entries libpng keeps: those past what the depth can index are dropped.
+    std::size_t PaletteEntries() const;
     // The bytes one stored row of `pixels` pixels takes, without its filter byte.
     std::size_t RowBytes(int pixels) const;
     // The bytes the image data inflates to: every row of every pass with its filter byte.

@@ -45,8 +45,7 @@ PngSamples::PngSamples(const PngLayout& layout)
     if (colour_ == PngColour::Palette) {
         // libpng keeps 256 entries, those the PLTE chunk leaves out black and opaque.
         table_.fill(kOpaque);
-        const std::size_t entries = std::min(layout.palette.size() / 3, std::size_t{1} << bitDepth_);
-        for (std::size_t i = 0; i < entries; ++i) {
+        for (std::size_t i = 0; i < layout.PaletteEntries(); ++i) {
             const std::uint8_t* rgb = &layout.palette[3 * i];
             const std::uint32_t alpha = i < layout.transparency.size() ? layout.transparency[i] : 0xFF;
             table_[i] = Word(rgb[0], rgb[1], rgb[2], alpha);
