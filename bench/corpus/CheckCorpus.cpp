@@ -17,6 +17,7 @@
 #include "PngWithLibpng.h"
 #include "Pictures.h"
 #include "RowKernels.h"
+#include "ViewCloseness.h"
 
 #include <QColorSpace>
 #include <QImage>
@@ -250,6 +251,8 @@ int main(int argc, char** argv)
             // Converted after reducing, a tagged picture comes near the averages, not equal to them.
             for (int level = 1; (!png || tagged) && level <= halvings; ++level)
                 failures += CompareWithBlockAverages(picture, bytes, reference, level) ? 0 : 1;
+            if (!tagged)
+                bench::PrintViewCloseness(picture, bytes, ours, 1920, 1080);
         }
         return failures == 0 ? 0 : 1;
     } catch (const std::exception& error) {

@@ -55,8 +55,8 @@ THandle TClipboard::ReadBitmap()
             continue;
         try {
             // Decoded no finer than the largest screen shows, where the type allows. The bytes
-            // stay with the picture, a fraction of its pixels' size, to decode it again when a
-            // view needs more.
+            // stay with the picture, a fraction of its pixels' size, until its screen's copy is
+            // made, to decode it again should a view need more before that.
             const clipview::qt::ScreenSize screen = clipview::qt::LargestScreen();
             auto picture = std::make_unique<clipview::HeldPicture>(type, std::move(*data), screen.width, screen.height,
                                                                    screenProfile);

@@ -36,31 +36,23 @@ PixelBuffer HeldPicture::Scaled(int width, int height, PixelBuffer reuse)
 {
     if (Empty())
         throw EInvalidGraphic("an empty picture cannot be scaled");
-    const int level = CoveringLevel(width_, height_, width, height);
-    if (largestLevel_ && level >= *largestLevel_ && !screenCopy_.Empty())
-        return ScalePicture(screenCopy_, width, height, std::move(reuse));
-    return ScalePicture(Pixels(std::min(level, largestLevel_.value_or(level))), width, height, std::move(reuse));
+    return ScalePicture(Pixels(CoveringLevel(width_, height_, width, height)), width, height, std::move(reuse));
 }
 
 void HeldPicture::PrepareForResizing(int largestWidth, int largestHeight)
 {
-    if (largestLevel_ || Empty())
+    if (prepared_ || Empty())
         return;
     const int largestLevel = CoveringLevel(width_, height_, largestWidth, largestHeight);
-    // Under twice the largest size, or with sides that do not halve, every view reads the whole
-    // picture, so the bytes could only ever decode what is already held.
-    if (largestLevel == 0) {
-        if (level_ == 0 && !pixels_.Empty())
-            bytes_ = transfer::Bytes();
-    } else {
-        const PixelBuffer& pixels = Pixels(largestLevel);
-        if (const int finer = largestLevel - level_; finer > 0) {
-            screenCopy_ = HalvedCopy(pixels, finer);
-            if (!bytes_.empty())
-                pixels_ = PixelBuffer();
-        }
+    Pixels(largestLevel);
+    if (const int finer = largestLevel - level_; finer > 0) {
+        pixels_ = HalvedCopy(pixels_, finer);
+        level_ = largestLevel;
     }
-    largestLevel_ = largestLevel;
+    // A window larger than the largest screen, which the desktop's extent all but rules out, is
+    // drawn from the copy too: keeping the bytes for it would hold them for every picture.
+    bytes_ = transfer::Bytes();
+    prepared_ = true;
 }
 
 const PixelBuffer& HeldPicture::Pixels(int coarsest)

@@ -118,7 +118,7 @@ QSize ImageView::DeviceSize(const PlacementRect& place) const
 }
 
 // Right after the first frame, before a hand can start a resize, the picture makes the copy the
-// largest screen needs, so no repaint of a live resize builds anything, and lets its pixels go.
+// largest screen needs, so no repaint of a live resize builds anything, and lets its bytes go.
 void ImageView::PrepareForResizing()
 {
     if (HeldPicture* picture = picture_().picture; picture != nullptr) {

@@ -7,9 +7,11 @@
 #include "WindowIcon.h"
 
 #include <QApplication>
+#include <QRect>
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -161,9 +163,16 @@ bool RunsOnX11()
 
 ScreenSize LargestScreen()
 {
+    // A window dragged across screens side by side can be wider than any one of them.
     QSize largest;
-    for (const QScreen* screen : QGuiApplication::screens())
+    QRect desktop;
+    qreal finestRatio = 1;
+    for (const QScreen* screen : QGuiApplication::screens()) {
         largest = largest.expandedTo(screen->size() * screen->devicePixelRatio());
+        desktop = desktop.united(screen->geometry());
+        finestRatio = std::max(finestRatio, screen->devicePixelRatio());
+    }
+    largest = largest.expandedTo(desktop.size() * finestRatio);
     return {largest.width(), largest.height()};
 }
 

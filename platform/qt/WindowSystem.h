@@ -29,8 +29,8 @@ struct ScreenSize {
     int width = 0;
     int height = 0;
 };
-// In device pixels, each side the largest of any screen's: a window almost never outgrows it.
-// Nothing (0 x 0) before the window system is open.
+// In device pixels, each side the largest of any screen's or of the desktop the screens make
+// together: no window outgrows it. Nothing (0 x 0) before the window system is open.
 ScreenSize LargestScreen();
 
 // Hands a failure to the failure handler.

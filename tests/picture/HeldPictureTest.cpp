@@ -30,20 +30,25 @@ int LargestDifference(const PixelBuffer& a, const PixelBuffer& b)
     return largest;
 }
 
-// At the copy's own size the copy is the answer; above the largest size expected, and for a
-// picture whose sides do not halve evenly, the picture itself is scaled. Noise shows any difference.
-TEST(HeldPicture, EqualsScalePictureAtTheCopysSizeAndAboveIt)
+// At the copy's own size the copy is the answer, and it equals scaling the picture itself; above
+// the largest size expected the copy is enlarged; a picture whose sides do not halve evenly is
+// its own copy. Noise shows any difference.
+TEST(HeldPicture, IsScaledFromTheCopyTheLargestSizeNeeds)
 {
     const struct {
         Size source;
         Size largest;
+        Size copy;
         Size target;
-    } cases[] = {{{32, 16}, {16, 8}, {16, 8}},   {{32, 16}, {8, 4}, {8, 4}},   {{64, 4}, {16, 1}, {16, 1}},
-                 {{34, 20}, {17, 10}, {17, 10}}, {{44, 24}, {11, 6}, {11, 6}}, {{32, 16}, {16, 8}, {20, 12}},
-                 {{32, 16}, {16, 8}, {64, 40}},  {{33, 16}, {10, 5}, {10, 5}}, {{33, 16}, {10, 5}, {4, 2}}};
+    } cases[] = {{{32, 16}, {16, 8}, {16, 8}, {16, 8}},  {{32, 16}, {8, 4}, {8, 4}, {8, 4}},
+                 {{64, 4}, {16, 1}, {16, 1}, {16, 1}},   {{34, 20}, {17, 10}, {17, 10}, {17, 10}},
+                 {{44, 24}, {11, 6}, {11, 6}, {11, 6}},  {{32, 16}, {16, 8}, {16, 8}, {20, 12}},
+                 {{32, 16}, {16, 8}, {16, 8}, {64, 40}}, {{33, 16}, {10, 5}, {33, 16}, {10, 5}},
+                 {{33, 16}, {10, 5}, {33, 16}, {4, 2}}};
     for (const auto& test : cases) {
         const PixelBuffer source = MakeRandomPicture(test.source.width, test.source.height, 3);
-        const PixelBuffer expected = ScalePicture(source, test.target.width, test.target.height);
+        const PixelBuffer copy = ScalePicture(source, test.copy.width, test.copy.height);
+        const PixelBuffer expected = ScalePicture(copy, test.target.width, test.target.height);
         HeldPicture picture(CopyOf(source));
         picture.PrepareForResizing(test.largest.width, test.largest.height);
         const PixelBuffer scaled = picture.Scaled(test.target.width, test.target.height);
@@ -96,11 +101,11 @@ TEST(HeldPicture, ReusedMemoryGivesTheSameResult)
     }
 }
 
-// Every size up to the largest is drawn from the one copy that size needs, as from the whole
-// picture's copy, whether the picture was decoded whole or at that fraction already. A larger
-// size decodes the bytes again, as finely as that size needs, and is drawn as such a decode is.
-// That the pixels go and nothing is decoded again meanwhile is measured in HeldMemoryTest.
-TEST(HeldPicture, OneCopyServesEverySizeUpToTheLargest)
+// Every size is drawn from the one copy the largest size needs, as from the whole picture's
+// copy, whether the picture was decoded whole or at that fraction already. Before that copy is
+// made, a size finer than the pixels decoded decodes the bytes again, as finely as it needs, and
+// is drawn as such a decode is. That the bytes go is measured in HeldMemoryTest.
+TEST(HeldPicture, OneCopyServesEverySize)
 {
     const std::vector<std::uint8_t> png = EncodePng(MakeRandomPicture(64, 48, 11));
     const auto decodedCovering = [&](Size cover) {
@@ -111,18 +116,18 @@ TEST(HeldPicture, OneCopyServesEverySizeUpToTheLargest)
     for (const Size decodedFor : {Size{0, 0}, Size{16, 12}}) {
         HeldPicture picture = decodedCovering(decodedFor);
         picture.PrepareForResizing(16, 12);
-        for (const Size target : {Size{16, 12}, Size{9, 7}, Size{3, 2}})
+        for (const Size target : {Size{16, 12}, Size{9, 7}, Size{3, 2}, Size{20, 15}, Size{40, 30}})
             EXPECT_EQ(LargestDifference(picture.Scaled(target.width, target.height),
                                         reference.Scaled(target.width, target.height)),
                       0)
                 << "to " << target.width << "x" << target.height << ", decoded for " << decodedFor.width;
-        for (const Size target : {Size{20, 15}, Size{40, 30}}) {
-            HeldPicture fresh = decodedCovering(target);
-            EXPECT_EQ(LargestDifference(picture.Scaled(target.width, target.height),
-                                        fresh.Scaled(target.width, target.height)),
-                      0)
-                << "to " << target.width << "x" << target.height << ", decoded for " << decodedFor.width;
-        }
+    }
+    for (const Size target : {Size{20, 15}, Size{40, 30}}) {
+        HeldPicture unprepared = decodedCovering({16, 12});
+        EXPECT_EQ(LargestDifference(unprepared.Scaled(target.width, target.height),
+                                    decodedCovering(target).Scaled(target.width, target.height)),
+                  0)
+            << "to " << target.width << "x" << target.height << " before the copy";
     }
 }
 
