@@ -7,7 +7,6 @@
 #include <span>
 #include <new>
 #include <string>
-#include <sys/mman.h>
 
 namespace clipview {
 
@@ -19,18 +18,14 @@ void CheckPictureSize(std::int64_t width, std::int64_t height)
                               + std::to_string(height) + " pixels is outside the size this program shows");
 }
 
-// Large pictures get their own mapping: the kernel hands out zeroed pages lazily, and huge pages
-// make the first touch of a 100 MB picture several times cheaper.
+// Large pictures get their own mapping, which huge pages make several times cheaper to touch first.
 PixelBuffer::PixelBuffer(int width, int height, PixelFormat format) : width_(width), height_(height), format_(format)
 {
     CheckPictureSize(width, height);
-    const std::size_t bytes = ByteSize();
-    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED)
+    memory_ = HugePageMapping(ByteSize());
+    if (memory_.Empty())
         throw EOutOfMemory("not enough memory for a picture of " + std::to_string(width) + " x "
                               + std::to_string(height) + " pixels");
-    madvise(memory, bytes, MADV_HUGEPAGE);
-    memory_ = std::unique_ptr<std::uint8_t[], Release>(static_cast<std::uint8_t*>(memory), Release{bytes});
 }
 
 PixelBuffer PixelBuffer::Reshaped(PixelBuffer old, int width, int height, PixelFormat format)
@@ -69,11 +64,6 @@ void PixelBuffer::Unpremultiply()
                     | straight(pixel & 0xFF);
         }
     format_ = PixelFormat::Argb32;
-}
-
-void PixelBuffer::Release::operator()(std::uint8_t* memory) const
-{
-    munmap(memory, bytes);
 }
 
 } // namespace clipview

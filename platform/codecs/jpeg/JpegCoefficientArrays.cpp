@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <jerror.h>
 #include <new>
-#include <sys/mman.h>
 
 namespace clipview {
 
@@ -26,12 +25,6 @@ JpegCoefficientArrays& ArraysOf(j_common_ptr info)
 }
 
 } // namespace
-
-JpegCoefficientArrays::Mapping::~Mapping()
-{
-    if (memory != nullptr)
-        munmap(memory, bytes);
-}
 
 void JpegCoefficientArrays::Install(jpeg_decompress_struct& info)
 {
@@ -84,17 +77,11 @@ bool JpegCoefficientArrays::Allocate(long limit)
             if (array->mapping)
                 continue;
             const std::size_t rowBytes = std::size_t(array->blocksPerRow) * sizeof(JBLOCK);
-            auto mapping = std::make_unique<Mapping>();
-            mapping->bytes = rowBytes * array->rows;
-            mapping->memory = mapping->bytes == 0 ? nullptr
-                                                  : mmap(nullptr, mapping->bytes, PROT_READ | PROT_WRITE,
-                                                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (mapping->memory == MAP_FAILED) {
-                mapping->memory = nullptr;
+            const std::size_t bytes = rowBytes * array->rows;
+            HugePageMapping mapping(bytes);
+            if (bytes != 0 && mapping.Empty())
                 return false;
-            }
-            madvise(mapping->memory, mapping->bytes, MADV_HUGEPAGE);
-            auto* start = static_cast<std::uint8_t*>(mapping->memory);
+            std::uint8_t* start = mapping.Data();
             array->rowStarts.resize(array->rows);
             for (JDIMENSION row = 0; row < array->rows; ++row)
                 array->rowStarts[row] = reinterpret_cast<JBLOCKROW>(start + rowBytes * row);

@@ -4,11 +4,14 @@
 // and again for the decode. Here the kernel's zeroed pages serve as they are, huge where it can.
 #pragma once
 
+#include "HugePageMapping.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <jpeglib.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace clipview {
@@ -24,16 +27,12 @@ public:
     void Install(jpeg_decompress_struct& info);
 
 private:
-    struct Mapping {
-        void* memory = nullptr;
-        std::size_t bytes = 0;
-        ~Mapping();
-    };
     struct Array {
         JDIMENSION blocksPerRow = 0;
         JDIMENSION rows = 0;
         JDIMENSION maxAccess = 0;
-        std::unique_ptr<Mapping> mapping;
+        // Set once allocated; empty for an array of no blocks.
+        std::optional<HugePageMapping> mapping;
         std::vector<JBLOCKROW> rowStarts;
     };
 

@@ -5,9 +5,10 @@
 // row where the row's filter type was.
 #pragma once
 
+#include "HugePageMapping.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace clipview {
 
@@ -39,21 +40,21 @@ public:
     PixelFormat Format() const { return format_; }
     // Whether the pixels are 0xAARRGGBB words, which Data() and Row() give.
     bool HoldsWords() const { return format_ == PixelFormat::Argb32 || format_ == PixelFormat::Argb32Premultiplied; }
-    bool Empty() const { return memory_ == nullptr; }
+    bool Empty() const { return memory_.Empty(); }
     // Bytes from one row's start to the next's, and all of the rows together.
     std::size_t Stride() const;
     std::size_t ByteSize() const { return Stride() * std::size_t(height_); }
     // The bytes its memory holds, which Reshaped may fill: at least ByteSize().
-    std::size_t Capacity() const { return Empty() ? 0 : memory_.get_deleter().bytes; }
+    std::size_t Capacity() const { return memory_.Size(); }
 
     // The whole memory: for Rgb24 and Rgba32 it starts with row 0's spare byte.
-    std::uint8_t* Bytes() { return memory_.get(); }
+    std::uint8_t* Bytes() { return memory_.Data(); }
     // Row y's first pixel, in any format.
-    std::uint8_t* RowBytes(int y) { return memory_.get() + RowOffset(y); }
-    const std::uint8_t* RowBytes(int y) const { return memory_.get() + RowOffset(y); }
+    std::uint8_t* RowBytes(int y) { return memory_.Data() + RowOffset(y); }
+    const std::uint8_t* RowBytes(int y) const { return memory_.Data() + RowOffset(y); }
     // Words only (HoldsWords()): the pixels as words.
-    std::uint32_t* Data() { return reinterpret_cast<std::uint32_t*>(memory_.get()); }
-    const std::uint32_t* Data() const { return reinterpret_cast<const std::uint32_t*>(memory_.get()); }
+    std::uint32_t* Data() { return reinterpret_cast<std::uint32_t*>(memory_.Data()); }
+    const std::uint32_t* Data() const { return reinterpret_cast<const std::uint32_t*>(memory_.Data()); }
     std::uint32_t* Row(int y) { return Data() + std::ptrdiff_t(y) * width_; }
     const std::uint32_t* Row(int y) const { return Data() + std::ptrdiff_t(y) * width_; }
 
@@ -64,14 +65,10 @@ public:
 private:
     std::size_t RowOffset(int y) const { return Stride() * std::size_t(y) + (HoldsWords() ? 0 : 1); }
 
-    struct Release {
-        std::size_t bytes;
-        void operator()(std::uint8_t* memory) const;
-    };
     int width_ = 0;
     int height_ = 0;
     PixelFormat format_ = PixelFormat::Argb32;
-    std::unique_ptr<std::uint8_t[], Release> memory_;
+    HugePageMapping memory_;
 };
 
 // Throws EInvalidGraphic naming the size when width x height is over the limits.
