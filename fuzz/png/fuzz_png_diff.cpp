@@ -22,6 +22,7 @@
 #include <cstring>
 #include <png.h>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -54,27 +55,25 @@ std::vector<std::uint8_t> WithoutColourOrExif(std::span<const std::uint8_t> byte
 
 // The simplified reader's pixels with the program's rule for pictures whose alpha is zero
 // everywhere applied, as DecodeImage applies it.
-std::vector<std::uint32_t> ReadSimplified(std::span<const std::uint8_t> bytes, png_uint_32 width,
-                                          png_uint_32 height)
+clipview::PixelBuffer ReadSimplified(std::span<const std::uint8_t> bytes, int width, int height)
 {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         return {};
-    if (image.width != width || image.height != height) {
-        std::fprintf(stderr, "sizes differ: %ux%u against libpng's %ux%u\n", width, height, image.width,
+    if (image.width != png_uint_32(width) || image.height != png_uint_32(height)) {
+        std::fprintf(stderr, "sizes differ: %dx%d against libpng's %ux%u\n", width, height, image.width,
                      image.height);
         std::abort();
     }
+    // B G R A bytes are 0xAARRGGBB words on this little-endian machine, packed as the words are.
     image.format = PNG_FORMAT_BGRA;
-    std::vector<std::uint32_t> pixels(std::size_t(width) * height);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    clipview::PixelBuffer pixels(width, height);
+    if (!png_image_finish_read(&image, nullptr, pixels.Data(), 0, nullptr)) {
         png_image_free(&image);
         return {};
     }
-    if (std::ranges::all_of(pixels, [](std::uint32_t pixel) { return (pixel >> 24) == 0; }))
-        for (std::uint32_t& pixel : pixels)
-            pixel |= 0xFF000000u;
+    ApplyAlphaRule(pixels);
     return pixels;
 }
 
@@ -107,19 +106,11 @@ void ExpectLikeLowLevelLibpng(const std::vector<std::uint8_t>& bytes, const clip
         std::fprintf(stderr, "libpng refuses what the program shows: %s\n", refusal.Message().c_str());
         std::abort();
     }
-    bool anyAlpha = false;
-    for (int y = 0; y < theirs.Height(); ++y)
-        for (int x = 0; x < theirs.Width(); ++x)
-            anyAlpha = anyAlpha || (theirs.Row(y)[x] >> 24) != 0;
-    for (int y = 0; y < theirs.Height(); ++y)
-        for (int x = 0; x < theirs.Width(); ++x) {
-            const std::uint32_t expected = theirs.Row(y)[x] | (anyAlpha ? 0 : 0xFF000000u);
-            if (PixelAt(ours, x, y) != expected) {
-                std::fprintf(stderr, "pixel %d,%d: 0x%08X against libpng's rows' 0x%08X\n", x, y, PixelAt(ours, x, y),
-                             expected);
-                std::abort();
-            }
-        }
+    ApplyAlphaRule(theirs);
+    if (const std::string difference = FirstDifference(ours, theirs); !difference.empty()) {
+        std::fprintf(stderr, "%s against libpng's rows\n", difference.c_str());
+        std::abort();
+    }
 }
 
 } // namespace
@@ -146,14 +137,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ExpectLikeLowLevelLibpng(bytes, ours);
     if (wide)
         return 0;
-    const std::vector<std::uint32_t> theirs = ReadSimplified(bytes, png_uint_32(ours.Width()), png_uint_32(ours.Height()));
-    const std::size_t width = std::size_t(ours.Width());
-    for (std::size_t i = 0; i < theirs.size(); ++i) {
-        const std::uint32_t pixel = PixelAt(ours, int(i % width), int(i / width));
-        if (pixel != theirs[i]) {
-            std::fprintf(stderr, "pixel %zu,%zu: 0x%08X against libpng's 0x%08X\n", i % width, i / width, pixel, theirs[i]);
-            std::abort();
-        }
+    const clipview::PixelBuffer theirs = ReadSimplified(bytes, ours.Width(), ours.Height());
+    if (theirs.Empty())
+        return 0;
+    if (const std::string difference = FirstDifference(ours, theirs); !difference.empty()) {
+        std::fprintf(stderr, "%s against libpng's simplified reader\n", difference.c_str());
+        std::abort();
     }
     return 0;
 }

@@ -28,14 +28,7 @@ using clipview::PixelBuffer;
 PixelBuffer LibpngWithAlphaRule(const Bytes& png)
 {
     PixelBuffer pixels = clipview::DecodePngWithLibpng(png);
-    bool anyAlpha = false;
-    for (int y = 0; y < pixels.Height(); ++y)
-        for (int x = 0; x < pixels.Width(); ++x)
-            anyAlpha = anyAlpha || (pixels.Row(y)[x] >> 24) != 0;
-    if (!anyAlpha)
-        for (int y = 0; y < pixels.Height(); ++y)
-            for (int x = 0; x < pixels.Width(); ++x)
-                pixels.Row(y)[x] |= 0xFF000000u;
+    ApplyAlphaRule(pixels);
     return pixels;
 }
 

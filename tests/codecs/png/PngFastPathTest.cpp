@@ -164,10 +164,7 @@ std::uint32_t Premultiplied(std::uint32_t pixel)
 // is zero throughout counts as opaque.
 std::vector<std::uint32_t> BlockAverages(const PixelBuffer& pixels, int level)
 {
-    bool anyAlpha = false;
-    for (int y = 0; y < pixels.Height(); ++y)
-        for (int x = 0; x < pixels.Width(); ++x)
-            anyAlpha = anyAlpha || (PixelAt(pixels, x, y) >> 24) != 0;
+    const std::uint32_t opaque = AlphaRuleBits(pixels);
     const int side = 1 << level;
     std::vector<std::uint32_t> averages;
     for (int by = 0; by < pixels.Height() / side; ++by)
@@ -175,7 +172,7 @@ std::vector<std::uint32_t> BlockAverages(const PixelBuffer& pixels, int level)
             std::uint32_t sums[4] = {};
             for (int y = by * side; y < (by + 1) * side; ++y)
                 for (int x = bx * side; x < (bx + 1) * side; ++x) {
-                    const std::uint32_t pixel = Premultiplied(PixelAt(pixels, x, y) | (anyAlpha ? 0 : 0xFF000000u));
+                    const std::uint32_t pixel = Premultiplied(PixelAt(pixels, x, y) | opaque);
                     for (int channel = 0; channel < 4; ++channel)
                         sums[channel] += pixel >> (8 * channel) & 0xFF;
                 }

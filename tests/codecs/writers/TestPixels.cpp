@@ -47,6 +47,23 @@ std::string HexPixels(const clipview::PixelBuffer& pixels)
     return HexPixels(words, pixels.Width());
 }
 
+std::uint32_t AlphaRuleBits(const clipview::PixelBuffer& pixels)
+{
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x)
+            if ((PixelAt(pixels, x, y) >> 24) != 0)
+                return 0;
+    return 0xFF000000u;
+}
+
+void ApplyAlphaRule(clipview::PixelBuffer& words)
+{
+    const std::uint32_t bits = AlphaRuleBits(words);
+    for (int y = 0; y < words.Height(); ++y)
+        for (int x = 0; x < words.Width(); ++x)
+            words.Row(y)[x] |= bits;
+}
+
 bool PixelNear(std::uint32_t actual, std::uint32_t expected, int tolerance)
 {
     for (int shift : {0, 8, 16, 24})
