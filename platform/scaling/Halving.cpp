@@ -87,27 +87,10 @@ void Halver::AddRow(int level, const std::vector<std::uint32_t>& lower)
 void Halver::Complete(int level)
 {
     const Stage& stage = stages_[level];
-    const auto* sums = reinterpret_cast<const __m128i*>(stage.sums.data());
-    const std::size_t width = stage.sums.size() / 4;
-    if (level + 1 == static_cast<int>(stages_.size())) {
-        const int shift = 2 * level;
-        const __m128i half = _mm_set1_epi32(1 << (shift - 1));
-        const __m128i count = _mm_cvtsi32_si128(shift);
-        std::uint32_t* row = target_.Row(rowsWritten_++);
-        const auto average = [&](std::size_t i) {
-            return _mm_srl_epi32(_mm_add_epi32(_mm_loadu_si128(sums + i), half), count);
-        };
-        // Four pixels to a store: the rows a decode reduces into pass through here.
-        std::size_t i = 0;
-        for (; i + 4 <= width; i += 4)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
-                             _mm_packus_epi16(_mm_packs_epi32(average(i), average(i + 1)),
-                                              _mm_packs_epi32(average(i + 2), average(i + 3))));
-        for (; i < width; ++i)
-            row[i] = PackChannels(average(i));
-        return;
-    }
-    AddRow(level + 1, stage.sums);
+    if (level + 1 == static_cast<int>(stages_.size()))
+        AverageBlocks(stage.sums.data(), level, target_.Row(rowsWritten_++), target_.Width());
+    else
+        AddRow(level + 1, stage.sums);
 }
 
 PixelBuffer HalvedCopy(RowSource& source, int level)

@@ -148,7 +148,45 @@ void SumQuadRowBlocks(const std::uint32_t* const rows[4], std::uint32_t* sums, i
     }
 }
 
+// One block's four channel sums as 32-bit lanes.
+__m128i LoadSums(const std::uint32_t* sums)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums));
+}
+
+__m128i LoadSums(const std::uint16_t* sums)
+{
+    return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums)), _mm_setzero_si128());
+}
+
+template <typename Sum>
+void AverageSums(const Sum* sums, int level, std::uint32_t* pixels, int count)
+{
+    const int shift = 2 * level;
+    const __m128i half = _mm_set1_epi32(1 << (shift - 1));
+    const __m128i bits = _mm_cvtsi32_si128(shift);
+    const auto average = [&](int i) { return _mm_srl_epi32(_mm_add_epi32(LoadSums(sums + 4 * i), half), bits); };
+    // Four pixels to a store: the rows a decode reduces into pass through here.
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i),
+                         _mm_packus_epi16(_mm_packs_epi32(average(i), average(i + 1)),
+                                          _mm_packs_epi32(average(i + 2), average(i + 3))));
+    for (; i < count; ++i)
+        pixels[i] = PackChannels(average(i));
+}
+
 } // namespace
+
+void AverageBlocks(const std::uint32_t* sums, int level, std::uint32_t* pixels, int count)
+{
+    AverageSums(sums, level, pixels, count);
+}
+
+void AverageBlocks(const std::uint16_t* sums, int level, std::uint32_t* pixels, int count)
+{
+    AverageSums(sums, level, pixels, count);
+}
 
 void SumQuadBlocks(const std::uint32_t* const rows[4], SourceAlpha alpha, std::uint32_t* sums, int count)
 {

@@ -27,6 +27,12 @@ void SumBlocks(const std::uint32_t* upper, const std::uint32_t* lower, SourceAlp
 // straight rows on the way. count, the pixels in a row, is a multiple of four.
 void SumQuadBlocks(const std::uint32_t* const rows[4], SourceAlpha alpha, std::uint32_t* sums, int count);
 
+// Writes count pixels, each the rounded average of one block's four channel sums (b, g, r, a)
+// over its 4^level pixels: half that count is added before the shift. The sums take 32 bits a
+// channel, or 16 for blocks of up to 16 x 16 pixels.
+void AverageBlocks(const std::uint32_t* sums, int level, std::uint32_t* pixels, int count);
+void AverageBlocks(const std::uint16_t* sums, int level, std::uint32_t* pixels, int count);
+
 // Premultiplies count straight pixels of source into target.
 void PremultiplyRow(const std::uint32_t* source, std::uint32_t* target, int count);
 

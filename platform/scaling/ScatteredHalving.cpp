@@ -54,32 +54,18 @@ void ScatteredHalving::Add(std::vector<Sum>& sums, int y, int x0, int step, cons
     }
 }
 
+// Rounded as HalvedCopy rounds, by the same code.
 PixelBuffer ScatteredHalving::Averages() const
 {
     PixelBuffer target(width_ >> level_, height_ >> level_, PixelFormat::Argb32Premultiplied);
-    if (level_ <= kNarrowLevels)
-        Average(narrowSums_, target);
-    else
-        Average(wideSums_, target);
-    return target;
-}
-
-// Rounded as HalvedCopy rounds: half the block's pixel count added before the shift.
-template <typename Sum>
-void ScatteredHalving::Average(const std::vector<Sum>& sums, PixelBuffer& target) const
-{
-    const int shift = 2 * level_;
-    const std::uint32_t half = 1u << (shift - 1);
-    const Sum* sum = sums.data();
     for (int y = 0; y < target.Height(); ++y) {
-        std::uint32_t* row = target.Row(y);
-        for (int x = 0; x < target.Width(); ++x, sum += 4) {
-            std::uint32_t word = 0;
-            for (int channel = 0; channel < 4; ++channel)
-                word |= ((std::uint32_t(sum[channel]) + half) >> shift) << (8 * channel);
-            row[x] = word;
-        }
+        const std::size_t first = 4 * std::size_t(y) * std::size_t(target.Width());
+        if (level_ <= kNarrowLevels)
+            AverageBlocks(narrowSums_.data() + first, level_, target.Row(y), target.Width());
+        else
+            AverageBlocks(wideSums_.data() + first, level_, target.Row(y), target.Width());
     }
+    return target;
 }
 
 } // namespace clipview

@@ -27,8 +27,6 @@ public:
 private:
     template <typename Sum>
     void Add(std::vector<Sum>& sums, int y, int x0, int step, const std::uint32_t* words, int count);
-    template <typename Sum>
-    void Average(const std::vector<Sum>& sums, PixelBuffer& target) const;
 
     int width_;
     int height_;
