@@ -103,7 +103,7 @@ bool UnfilterBytes(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* a
             const int pb = std::abs(across);
             const int pc = std::abs(across + upward);
             const int nearer = pb <= pc ? b : c;
-            const int predicted = (pa <= pb) & (pa <= pc) ? a : nearer;
+            const int predicted = ((pa <= pb) & (pa <= pc)) ? a : nearer;
             a = std::uint8_t(row[i] + predicted);
             row[i] = std::uint8_t(a);
             c = b;
