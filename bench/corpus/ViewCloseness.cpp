@@ -3,6 +3,7 @@
 #include "ViewCloseness.h"
 
 #include "HeldPicture.h"
+#include "Placement.h"
 #include "ScalePicture.h"
 
 #include <algorithm>
@@ -15,14 +16,6 @@ namespace {
 struct Size {
     int width, height;
 };
-
-// The picture fitted into area, proportions kept, as the window places it.
-Size Fitted(int width, int height, Size area)
-{
-    if (std::int64_t(area.width) * height <= std::int64_t(area.height) * width)
-        return {area.width, std::max(1, int((std::int64_t(area.width) * height + width / 2) / width))};
-    return {std::max(1, int((std::int64_t(area.height) * width + height / 2) / height)), area.height};
-}
 
 } // namespace
 
@@ -37,7 +30,9 @@ void PrintViewCloseness(const Picture& picture, const std::vector<std::uint8_t>&
     int furthest = 0;
     std::int64_t over = 0, channels = 0;
     for (const Size area : areas) {
-        const Size view = Fitted(whole.Width(), whole.Height(), area);
+        // Placed as the window places it.
+        const clipview::PlacementRect placed = clipview::PlacePicture(whole.Width(), whole.Height(), area.width, area.height);
+        const Size view{placed.width, placed.height};
         if (view.width > whole.Width() || view.height > whole.Height())
             continue;
         const clipview::PixelBuffer ours = held.Scaled(view.width, view.height);
