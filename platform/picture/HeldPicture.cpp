@@ -7,7 +7,6 @@
 #include "Halving.h"
 #include "ScalePicture.h"
 
-#include <algorithm>
 #include <span>
 #include <utility>
 
