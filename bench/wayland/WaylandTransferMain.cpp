@@ -84,7 +84,7 @@ void WaitUntilOffered(clipview::wayland::SelectionOffers& offers, bool offered)
 double TimeOurs(clipview::wayland::SelectionOffers& offers, std::size_t expected)
 {
     const auto start = Clock::now();
-    const auto bytes = offers.Read("image/png");
+    const auto bytes = offers.Read("image/png", clipview::transfer::PollWait());
     const double ms = MillisecondsSince(start);
     if (!bytes || bytes->size() != expected)
         throw std::runtime_error("clipview's reading gave " + std::to_string(bytes ? bytes->size() : 0) + " bytes");

@@ -11,10 +11,12 @@
 namespace clipview {
 namespace {
 
-// X11: Qt's own reading waits seconds on a silent owner, so we run the transfer ourselves with
-// short deadlines.
+// X11: Qt's own reading waits seconds on a silent owner with the window frozen, so we run the
+// transfer ourselves, with deadlines and the window alive.
 class X11ClipboardSource : public ClipboardSource {
 public:
+    explicit X11ClipboardSource(transfer::InputWait& wait) : reader_(wait) {}
+
     std::vector<std::string> OfferedAmong(const std::vector<std::string>& candidates) override
     {
         return reader_.OfferedAmong(candidates);
@@ -48,7 +50,10 @@ public:
 // last, which is Qt's, and closes our pipe empty.
 class WaylandClipboardSource : public ClipboardSource {
 public:
-    explicit WaylandClipboardSource(wayland::SelectionOffers& selection) : selection_(selection) {}
+    WaylandClipboardSource(wayland::SelectionOffers& selection, transfer::InputWait& wait)
+        : selection_(selection), wait_(wait)
+    {
+    }
 
     std::vector<std::string> OfferedAmong(const std::vector<std::string>& candidates) override
     {
@@ -57,25 +62,26 @@ public:
     }
     std::optional<transfer::Bytes> Read(std::string_view type) override
     {
-        if (std::optional<transfer::Bytes> bytes = selection_.Read(type))
+        if (std::optional<transfer::Bytes> bytes = selection_.Read(type, wait_))
             return bytes;
         return qt_.Read(type);
     }
 
 private:
     wayland::SelectionOffers& selection_;
+    transfer::InputWait& wait_;
     QtClipboardSource qt_;
 };
 
 } // namespace
 
-std::unique_ptr<ClipboardSource> OpenClipboardSource()
+std::unique_ptr<ClipboardSource> OpenClipboardSource(transfer::InputWait& wait)
 {
     qt::OpenWindowSystem();
     if (qt::RunsOnX11())
-        return std::make_unique<X11ClipboardSource>();
+        return std::make_unique<X11ClipboardSource>(wait);
     if (wayland::SelectionOffers* selection = qt::WaylandSelection())
-        return std::make_unique<WaylandClipboardSource>(*selection);
+        return std::make_unique<WaylandClipboardSource>(*selection, wait);
     return std::make_unique<QtClipboardSource>();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Bytes.h"
+#include "InputWait.h"
 
 #include <memory>
 #include <optional>
@@ -23,7 +24,8 @@ public:
     virtual std::optional<transfer::Bytes> Read(std::string_view type) = 0;
 };
 
-// Throws EClipboardException when the clipboard cannot be reached.
-std::unique_ptr<ClipboardSource> OpenClipboardSource();
+// Every wait for the owner goes through wait. Throws EClipboardException when the clipboard
+// cannot be reached.
+std::unique_ptr<ClipboardSource> OpenClipboardSource(transfer::InputWait& wait);
 
 } // namespace clipview

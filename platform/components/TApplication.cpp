@@ -49,6 +49,9 @@ void TApplication::Run()
 
 void TApplication::ShowMessageBox(const std::string& text, clipview::qt::MessageIcon icon)
 {
+    // A handler that ends because its window was closed has nobody left to tell.
+    if (clipview::qt::EventLoopQuitting())
+        return;
     const clipview::qt::ControlWindow* mainWindow = mainForm_ != nullptr ? &mainForm_->Window() : nullptr;
     clipview::qt::ShowMessageBox(icon, title_, text, mainWindow);
 }

@@ -3,6 +3,7 @@
 #include "TClipboard.h"
 
 #include "ClipboardSource.h"
+#include "ClipboardWait.h"
 #include "Exception.h"
 #include "Decode.h"
 #include "HeldPicture.h"
@@ -16,8 +17,11 @@ TClipboard::~TClipboard() = default;
 
 void TClipboard::Open()
 {
-    if (openCount_ == 0)
-        source_ = clipview::OpenClipboardSource();
+    if (openCount_ == 0) {
+        auto wait = std::make_unique<clipview::qt::ClipboardWait>();
+        source_ = clipview::OpenClipboardSource(*wait);
+        wait_ = std::move(wait);
+    }
     ++openCount_;
 }
 
@@ -28,6 +32,7 @@ void TClipboard::Close()
         return;
     bitmaps_.clear();
     source_.reset();
+    wait_.reset();
     // A read leaves the heap with freed working memory between live blocks, which free() alone
     // does not hand back; the window then holds little more than its picture.
     malloc_trim(0);

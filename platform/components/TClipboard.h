@@ -11,6 +11,9 @@
 namespace clipview {
 class ClipboardSource;
 class HeldPicture;
+namespace qt {
+class ClipboardWait;
+}
 }
 
 class TClipboard {
@@ -33,6 +36,8 @@ private:
     THandle ReadBitmap();
 
     int openCount_ = 0;
+    // While the clipboard is open; the source waits through it, so goes first.
+    std::unique_ptr<clipview::qt::ClipboardWait> wait_;
     std::unique_ptr<clipview::ClipboardSource> source_;
     std::map<THandle, std::unique_ptr<clipview::HeldPicture>> bitmaps_;
     THandle lastHandle_ = 0;

@@ -2,6 +2,7 @@
 // The window of a push button.
 #include "ButtonWindow.h"
 
+#include "ClipboardWait.h"
 #include "WindowSystem.h"
 
 #include <QKeyEvent>
@@ -17,7 +18,10 @@ public:
     explicit PushButton(std::function<void()> onClick)
     {
         setFocusPolicy(Qt::StrongFocus);
-        connect(this, &QPushButton::clicked, this, [onClick = std::move(onClick)] { RunAndCatch(onClick); });
+        connect(this, &QPushButton::clicked, this, [onClick = std::move(onClick)] {
+            if (!InputHeldBack())
+                RunAndCatch(onClick);
+        });
     }
 
 protected:

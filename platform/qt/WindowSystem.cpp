@@ -58,6 +58,7 @@ std::function<void()>& ShutdownHook()
 }
 
 bool opening = false;
+bool quitting = false;
 QtMessageHandler previousHandler = nullptr;
 
 std::string QuotedEnvironmentValue(const char* variable)
@@ -153,7 +154,13 @@ void RunEventLoop()
 
 void QuitEventLoop()
 {
+    quitting = true;
     QApplication::quit();
+}
+
+bool EventLoopQuitting()
+{
+    return quitting;
 }
 
 bool RunsOnX11()

@@ -20,6 +20,8 @@ void OpenWindowSystem();
 void CloseWindowSystem();
 void RunEventLoop();
 void QuitEventLoop();
+// Once the loop is told to quit, every loop nested in it ends too, and no box is shown.
+bool EventLoopQuitting();
 // Whether Qt talks to an X server; the clipboard is read differently there.
 bool RunsOnX11();
 // Lets go of the mouse, so a failure's report is not left behind a grab.

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The two deadlines of one read: silence since the last sign of life, and the read as a whole.
+// The deadlines of one read: the owner's answer, silence since the last sign of life, and the
+// transfer as a whole.
 #include "TransferClock.h"
 
 #include "Exception.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace clipview::transfer {
 
@@ -14,10 +16,25 @@ TransferClock::TransferClock(const TransferLimits& limits)
 {
 }
 
-void TransferClock::Touch() { lastActivity_ = Clock::now(); }
+void TransferClock::ExpectAnswer()
+{
+    lastActivity_ = Clock::now();
+    awaitingAnswer_ = true;
+}
+
+void TransferClock::Touch()
+{
+    lastActivity_ = Clock::now();
+    if (!std::exchange(awaitingAnswer_, false) || std::exchange(answered_, true))
+        return;
+    // The time the owner took to encode is not the transfer's.
+    start_ = lastActivity_;
+}
 
 TransferClock::Clock::time_point TransferClock::Deadline() const
 {
+    if (awaitingAnswer_)
+        return lastActivity_ + limits_.answer;
     return std::min(lastActivity_ + limits_.silence, start_ + limits_.total);
 }
 
@@ -31,7 +48,13 @@ int TransferClock::RemainingMs() const
 
 void TransferClock::ThrowIfExpired() const
 {
-    auto now = Clock::now();
+    const auto now = Clock::now();
+    if (awaitingAnswer_) {
+        if (now >= lastActivity_ + limits_.answer)
+            throw EClipboardException("the clipboard owner did not answer within " +
+                                      std::to_string(limits_.answer.count()) + " ms");
+        return;
+    }
     if (now >= start_ + limits_.total)
         throw EClipboardException("the transfer took longer than " +
                                   std::to_string(limits_.total.count()) + " ms in all");

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The two deadlines of one read: silence since the last sign of life, and the read as a whole.
+// The deadlines of one read: the owner's answer, silence since the last sign of life, and the
+// transfer as a whole.
 #pragma once
 
 #include "TransferLimits.h"
@@ -12,7 +13,10 @@ class TransferClock {
 public:
     explicit TransferClock(const TransferLimits& limits);
 
-    // The peer showed life: the silence deadline starts again.
+    // A request went to the owner: until its answer, the answer deadline holds.
+    void ExpectAnswer();
+    // The peer showed life: the silence deadline starts again. The first answer of the owner
+    // also starts the transfer's total.
     void Touch();
     bool Expired() const;
     // Milliseconds until the nearer deadline, rounded up so a wait never ends just short of it.
@@ -27,6 +31,8 @@ private:
     TransferLimits limits_;
     Clock::time_point start_;
     Clock::time_point lastActivity_;
+    bool awaitingAnswer_ = false;
+    bool answered_ = false;
 };
 
 } // namespace clipview::transfer

@@ -8,9 +8,13 @@
 namespace clipview::transfer {
 
 struct TransferLimits {
-    // Longest wait for any reply or chunk: an owner silent this long is taken for dead.
+    // Longest wait for the owner's answer to a request. Toolkits encode a picture only when it is
+    // asked for, and a large one takes them seconds, more on a loaded machine: until its first
+    // byte, a busy encoder cannot be told from a silent owner.
+    std::chrono::milliseconds answer{60000};
+    // Longest silence once the owner has answered, and for any reply of the display server.
     std::chrono::milliseconds silence{1000};
-    // Longest whole read of one type, however steadily it moves.
+    // Longest transfer after the owner's answer, however steadily it moves.
     std::chrono::milliseconds total{10000};
     std::size_t maxBytes = std::size_t{1} << 30;
 };

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <poll.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -31,19 +30,17 @@ struct FdCloser {
 
 } // namespace
 
-transfer::Bytes ReadPipe(int fd, const transfer::TransferLimits& limits)
+transfer::Bytes ReadPipe(int fd, const transfer::TransferLimits& limits, transfer::InputWait& wait)
 {
     const FdCloser closer{fd};
     transfer::Bytes bytes(limits.maxBytes);
     transfer::TransferClock clock(limits);
+    // The owner may encode the whole picture before it writes a byte.
+    clock.ExpectAnswer();
     std::vector<std::uint8_t> chunk(kReadChunk);
-    pollfd readable{fd, POLLIN, 0};
     for (;;) {
         clock.ThrowIfExpired();
-        const int ready = poll(&readable, 1, clock.RemainingMs());
-        if (ready < 0 && errno != EINTR)
-            Fail("waiting for the owner");
-        if (ready <= 0)
+        if (!wait.Readable(fd, clock.RemainingMs()))
             continue;
         const ssize_t count = read(fd, chunk.data(), chunk.size());
         if (count < 0 && errno != EINTR && errno != EAGAIN)

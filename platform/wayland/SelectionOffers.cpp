@@ -163,14 +163,15 @@ std::vector<std::string> SelectionOffers::OfferedAmong(const std::vector<std::st
     return offered;
 }
 
-std::optional<transfer::Bytes> SelectionOffers::Read(std::string_view type, const transfer::TransferLimits& limits)
+std::optional<transfer::Bytes> SelectionOffers::Read(std::string_view type, transfer::InputWait& wait,
+                                                     const transfer::TransferLimits& limits)
 {
     TakeEvents();
     const std::string name(type);
     if (selection_ == nullptr || std::ranges::find(offers_[selection_], name) == offers_[selection_].end())
         return std::nullopt;
     try {
-        transfer::Bytes bytes = Receive(name, limits);
+        transfer::Bytes bytes = Receive(name, wait, limits);
         if (bytes.empty())
             return std::nullopt;
         return bytes;
@@ -181,7 +182,8 @@ std::optional<transfer::Bytes> SelectionOffers::Read(std::string_view type, cons
 
 // The owner writes into a pipe of ours; a larger pipe than the default 64 KB lets it write a
 // picture in fewer turns.
-transfer::Bytes SelectionOffers::Receive(const std::string& type, const transfer::TransferLimits& limits)
+transfer::Bytes SelectionOffers::Receive(const std::string& type, transfer::InputWait& wait,
+                                         const transfer::TransferLimits& limits)
 {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
@@ -190,7 +192,7 @@ transfer::Bytes SelectionOffers::Receive(const std::string& type, const transfer
     wl_data_offer_receive(selection_, type.c_str(), ends[1]);
     wl_display_flush(display_);
     close(ends[1]);
-    return ReadPipe(ends[0], limits);
+    return ReadPipe(ends[0], limits, wait);
 }
 
 } // namespace clipview::wayland

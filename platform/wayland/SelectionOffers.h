@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Bytes.h"
+#include "InputWait.h"
 #include "TransferLimits.h"
 
 #include <map>
@@ -36,8 +37,9 @@ public:
     std::vector<std::string> OfferedAmong(const std::vector<std::string>& candidates);
     // One type's bytes, or nothing when there is no selection, the type is not offered or the
     // owner sends nothing. Throws EClipboardException "Cannot read TYPE from the clipboard" with
-    // the cause inside, as the X11 reader does.
-    std::optional<transfer::Bytes> Read(std::string_view type, const transfer::TransferLimits& limits = {});
+    // the cause inside, as the X11 reader does. Every wait for the owner goes through wait.
+    std::optional<transfer::Bytes> Read(std::string_view type, transfer::InputWait& wait,
+                                        const transfer::TransferLimits& limits = {});
 
     // Event handlers, called by libwayland.
     void OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
@@ -50,7 +52,7 @@ private:
     // Handles the events that arrived since last time; the connection's reader queues them.
     void TakeEvents();
     // The selection's bytes of one type, through a pipe of ours.
-    transfer::Bytes Receive(const std::string& type, const transfer::TransferLimits& limits);
+    transfer::Bytes Receive(const std::string& type, transfer::InputWait& wait, const transfer::TransferLimits& limits);
     void Forget(wl_data_offer* offer);
     void Release();
 

@@ -4,11 +4,9 @@
 
 #include "Exception.h"
 
-#include <poll.h>
 #include <xcb/xcbext.h>
+#include <xcb/xfixes.h>
 
-#include <cerrno>
-#include <cstring>
 
 namespace clipview::x11 {
 namespace {
@@ -33,7 +31,7 @@ const char* ConnectionErrorText(int error)
 
 } // namespace
 
-Connection::Connection()
+Connection::Connection(transfer::InputWait& wait) : wait_(wait)
 {
     int screenNumber = 0;
     connection_ = xcb_connect(nullptr, &screenNumber);
@@ -52,6 +50,11 @@ Connection::Connection()
     atoms_.targets = InternAtom("TARGETS", InternMode::Create, clock);
     atoms_.incr = InternAtom("INCR", InternMode::Create, clock);
     atoms_.property = InternAtom("CLIPVIEW_SELECTION", InternMode::Create, clock);
+    // The extension answers only once a client has said which version it speaks.
+    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection_, &xcb_xfixes_id);
+    if (xfixes != nullptr && xfixes->present &&
+        WaitForReply<xcb_xfixes_query_version_reply_t>(xcb_xfixes_query_version(connection_, 1, 0), clock))
+        selectionEventCode_ = static_cast<std::uint8_t>(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
 }
 
 Connection::~Connection() { xcb_disconnect(connection_); }
@@ -130,15 +133,9 @@ XcbPtr<xcb_generic_event_t> Connection::WaitForEvent(
 
 bool Connection::AwaitInput(const transfer::TransferClock& clock) const
 {
-    pollfd socket{xcb_get_file_descriptor(connection_), POLLIN, 0};
-    while (!clock.Expired()) {
-        int ready = poll(&socket, 1, clock.RemainingMs());
-        if (ready > 0)
+    while (!clock.Expired())
+        if (wait_.Readable(xcb_get_file_descriptor(connection_), clock.RemainingMs()))
             return true;
-        if (ready < 0 && errno != EINTR)
-            throw EClipboardException(std::string("waiting for the X server failed: ") +
-                                      std::strerror(errno));
-    }
     return false;
 }
 

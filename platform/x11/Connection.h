@@ -2,10 +2,12 @@
 // One connection to the X server whose waits for replies and events always end by a deadline.
 #pragma once
 
+#include "InputWait.h"
 #include "TransferClock.h"
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -34,14 +36,17 @@ enum class InternMode { Create, OnlyIfExists };
 
 class Connection {
 public:
-    // Connects to the display named by DISPLAY; throws EClipboardException when that fails.
-    Connection();
+    // Connects to the display named by DISPLAY; throws EClipboardException when that fails. Every
+    // wait for the server goes through wait.
+    explicit Connection(transfer::InputWait& wait);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     xcb_connection_t* Get() const { return connection_; }
     xcb_window_t Root() const { return root_; }
+    // The code of XFixes' selection events, or 0 when the server lacks the extension.
+    std::uint8_t SelectionEventCode() const { return selectionEventCode_; }
     const KnownAtoms& Atoms() const { return atoms_; }
 
     // XCB_ATOM_NONE when the name is not interned and mode is OnlyIfExists.
@@ -65,9 +70,11 @@ private:
     bool AwaitInput(const transfer::TransferClock& clock) const;
     void ThrowIfBroken() const;
 
+    transfer::InputWait& wait_;
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = XCB_WINDOW_NONE;
     KnownAtoms atoms_{};
+    std::uint8_t selectionEventCode_ = 0;
 };
 
 } // namespace clipview::x11

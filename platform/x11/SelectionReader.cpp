@@ -29,7 +29,7 @@ std::vector<xcb_atom_t> AtomList(const PropertyValue& value)
 
 } // namespace
 
-SelectionReader::SelectionReader() : connection_(std::make_unique<Connection>()) {}
+SelectionReader::SelectionReader(transfer::InputWait& wait) : connection_(std::make_unique<Connection>(wait)) {}
 
 SelectionReader::~SelectionReader() = default;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Bytes.h"
+#include "InputWait.h"
 #include "TransferLimits.h"
 
 #include <memory>
@@ -23,9 +24,9 @@ class Connection;
 
 class SelectionReader {
 public:
-    // Opens a connection of its own to the display named by DISPLAY. Throws EClipboardException
-    // with the reason when the display cannot be opened.
-    SelectionReader();
+    // Opens a connection of its own to the display named by DISPLAY, whose every wait goes
+    // through wait. Throws EClipboardException with the reason when the display cannot be opened.
+    explicit SelectionReader(transfer::InputWait& wait = transfer::PollWait());
     ~SelectionReader();
     SelectionReader(const SelectionReader&) = delete;
     SelectionReader& operator=(const SelectionReader&) = delete;

@@ -5,6 +5,8 @@
 #include "Exception.h"
 #include "IncrAssembler.h"
 
+#include <xcb/xfixes.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -33,8 +35,10 @@ SelectionTransfer::SelectionTransfer(Connection& connection, transfer::TransferC
 std::optional<PropertyValue> SelectionTransfer::Convert(xcb_atom_t target)
 {
     const KnownAtoms& atoms = connection_.Atoms();
+    WatchOwner();
     xcb_convert_selection(connection_.Get(), window_.Id(), atoms.clipboard, target,
                           atoms.property, XCB_CURRENT_TIME);
+    clock_.ExpectAnswer();
     if (!AwaitNotify(target))
         return std::nullopt;
     auto reply = TakeProperty(maxBytes_);
@@ -43,11 +47,39 @@ std::optional<PropertyValue> SelectionTransfer::Convert(xcb_atom_t target)
     return PropertyValue{reply->type, reply->format, transfer::Bytes::CopyOf(ValueOf(*reply))};
 }
 
+// Asked before the owner is looked up, so no change between the two goes unseen.
+void SelectionTransfer::WatchOwner()
+{
+    if (connection_.SelectionEventCode() == 0)
+        return;
+    xcb_xfixes_select_selection_input(connection_.Get(), window_.Id(), connection_.Atoms().clipboard,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    auto cookie = xcb_get_selection_owner(connection_.Get(), connection_.Atoms().clipboard);
+    if (auto reply = connection_.WaitForReply<xcb_get_selection_owner_reply_t>(cookie, clock_))
+        owner_ = reply->owner;
+}
+
+void SelectionTransfer::ThrowIfOwnerGone(const xcb_generic_event_t& event) const
+{
+    if (connection_.SelectionEventCode() == 0 || event.response_type != connection_.SelectionEventCode())
+        return;
+    const auto& change = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event);
+    if (change.window != window_.Id())
+        return;
+    if (change.subtype != XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER)
+        throw EClipboardException("the clipboard owner went away");
+    if (change.owner != owner_)
+        throw EClipboardException("another program took the clipboard");
+}
+
 bool SelectionTransfer::AwaitNotify(xcb_atom_t target)
 {
     const KnownAtoms& atoms = connection_.Atoms();
     auto event = connection_.WaitForEvent(
         [&](const xcb_generic_event_t& event) {
+            ThrowIfOwnerGone(event);
             if (EventType(event) != XCB_SELECTION_NOTIFY)
                 return false;
             const auto& notify = reinterpret_cast<const xcb_selection_notify_event_t&>(event);
@@ -67,6 +99,7 @@ void SelectionTransfer::AwaitNewChunk()
 {
     connection_.WaitForEvent(
         [&](const xcb_generic_event_t& event) {
+            ThrowIfOwnerGone(event);
             if (EventType(event) != XCB_PROPERTY_NOTIFY)
                 return false;
             const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);

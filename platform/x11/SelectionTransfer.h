@@ -27,6 +27,11 @@ public:
     std::optional<PropertyValue> Convert(xcb_atom_t target);
 
 private:
+    // Has the server tell this transfer when the owner goes: its window destroyed, its client
+    // gone, or the clipboard taken by another.
+    void WatchOwner();
+    // Throws EClipboardException when event says the owner went.
+    void ThrowIfOwnerGone(const xcb_generic_event_t& event) const;
     // False when the owner refused.
     bool AwaitNotify(xcb_atom_t target);
     void AwaitNewChunk();
@@ -39,6 +44,7 @@ private:
     transfer::TransferClock& clock_;
     std::size_t maxBytes_;
     RequestorWindow window_;
+    xcb_window_t owner_ = XCB_WINDOW_NONE;
 };
 
 } // namespace clipview::x11

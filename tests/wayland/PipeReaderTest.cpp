@@ -106,6 +106,9 @@ TEST(PipeReader, ReadsEverythingTheOwnerWrites)
         // Each piece restarts the silence deadline: the read goes on for over three times it.
         {"4 KB every 40 ms for a second, under a 300 ms silence limit", 25 * 4096, 4096, 40ms,
          {.silence = 300ms, .total = 30s, .maxBytes = kMB}},
+        // An owner encodes the whole picture before its first byte, for longer than any silence.
+        {"the first byte after 900 ms, under a 300 ms silence limit", 1000, 1000, 900ms,
+         {.answer = 20s, .silence = 300ms, .total = 30s, .maxBytes = kMB}},
     };
     for (const auto& c : cases) {
         const std::vector<std::uint8_t> sent = Pattern(c.size);
@@ -133,6 +136,13 @@ TEST(PipeReader, StallsTricklesAndFloodsEndByTheirOwnLimit)
         TransferLimits limits;
         std::string failure;
     } cases[] = {
+        {"silent from the start",
+         [](int, const std::atomic<bool>& over) {
+             while (!over)
+                 std::this_thread::sleep_for(10ms);
+         },
+         {.answer = 200ms, .silence = 30s, .total = 30s, .maxBytes = kMB},
+         "the clipboard owner did not answer within 200 ms"},
         {"silent after 1000 bytes",
          [](int fd, const std::atomic<bool>& over) {
              WriteAll(fd, Pattern(1000));

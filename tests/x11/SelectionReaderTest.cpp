@@ -35,7 +35,7 @@ constexpr auto kHangBound = 30s;
 // Deadlines far beyond what any read here needs, even under a sanitizer on a loaded machine, yet
 // within ctest's time limit, which tells an answer from a hang: only the rows about a deadline
 // race a clock.
-constexpr TransferLimits kPatient{.silence = 20s, .total = 40s, .maxBytes = std::size_t{1} << 30};
+constexpr TransferLimits kPatient{.answer = 20s, .silence = 20s, .total = 40s, .maxBytes = std::size_t{1} << 30};
 
 constexpr TransferLimits AtMost(std::size_t maxBytes)
 {
@@ -44,8 +44,10 @@ constexpr TransferLimits AtMost(std::size_t maxBytes)
     return limits;
 }
 
-// The silence deadline small and the others far off, so a failure's message shows which ended it.
-constexpr TransferLimits kShortSilence{.silence = 300ms, .total = 30s, .maxBytes = std::size_t{1} << 30};
+// One deadline small and the others far off, so a failure's message shows which ended it.
+constexpr TransferLimits kShortAnswer{.answer = 300ms, .silence = 20s, .total = 30s, .maxBytes = std::size_t{1} << 30};
+const std::string kAnswerEnded = "the clipboard owner did not answer within 300 ms";
+constexpr TransferLimits kShortSilence{.answer = 20s, .silence = 300ms, .total = 30s, .maxBytes = std::size_t{1} << 30};
 const std::string kSilenceEnded = "the clipboard owner sent nothing for 300 ms";
 
 const std::map<std::string, std::size_t> kSampleSizes{
@@ -198,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         TargetsCase{"ThreeTypes",
                     OwnerMulti({"image/png={small}", "image/bmp={medium}", "text/plain={small}"}), kPatient,
                     std::vector<std::string>{"TARGETS", "image/png", "image/bmp", "text/plain"}},
-        TargetsCase{"SilentOwner", OwnerMulti({"--mode=silent", "image/png={small}"}), kShortSilence,
-                    Failure{kSilenceEnded}},
+        TargetsCase{"SilentOwner", OwnerMulti({"--mode=silent", "image/png={small}"}), kShortAnswer,
+                    Failure{kAnswerEnded}},
         TargetsCase{"ListNotOfAtoms", OwnerMulti({"--mode=bad-targets", "image/png={small}"}), kPatient,
                     Failure{"the clipboard owner sent a malformed list of types"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -289,9 +291,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Truncated", OwnerMulti({"--mode=truncate", "image/png={medium}"}), "image/png",
                  kPatient, Outcome::FirstHalf, "medium"},
         ReadCase{"SilentOwner", OwnerMulti({"--mode=silent", "image/png={small}"}), "image/png",
-                 kShortSilence, Outcome::Fails, kSilenceEnded},
-        ReadCase{"OwnerDiesMidTransfer", OwnerMulti({"--mode=die", "image/png={medium}"}),
+                 kShortAnswer, Outcome::Fails, kAnswerEnded},
+        // An owner that encodes for longer than the silence deadline before its answer.
+        ReadCase{"SlowToAnswer", OwnerMulti({"--delay=900", "image/png={small}"}), "image/png", kShortSilence,
+                 Outcome::Bytes, "small"},
+        ReadCase{"StallsAfterAnswering", OwnerMulti({"--chunk=4096", "--stall-at=100000", "image/png={medium}"}),
                  "image/png", kShortSilence, Outcome::Fails, kSilenceEnded},
+        // Told at once, long before any deadline, by the server.
+        ReadCase{"OwnerDiesMidTransfer", OwnerMulti({"--mode=die", "image/png={medium}"}),
+                 "image/png", kPatient, Outcome::Fails, "the clipboard owner went away"},
+        ReadCase{"ClipboardTakenMidTransfer", OwnerMulti({"--mode=handover", "--chunk=4096", "image/png={medium}"}),
+                 "image/png", kPatient, Outcome::Fails, "another program took the clipboard"},
         ReadCase{"AnswerInAnotherProperty", OwnerMulti({"--mode=other-property", "image/png={small}"}),
                  "image/png", kPatient, Outcome::Fails, "the clipboard owner answered in a property it was not given"},
         ReadCase{"AnnouncedButNotStored", OwnerMulti({"--mode=unstored", "image/png={small}"}), "image/png",
@@ -306,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Outcome::Fails, "the data is larger than the limit of 307200 bytes"},
         // Every chunk comes within the silence limit; only the limit on the whole read ends it.
         ReadCase{"SlowPastTotal", OwnerMulti({"--delay=100", "--chunk=1024", "image/png={medium}"}),
-                 "image/png", {10s, 1s, std::size_t{1} << 30}, Outcome::Fails,
+                 "image/png", {.answer = 10s, .silence = 10s, .total = 1s}, Outcome::Fails,
                  "the transfer took longer than 1000 ms in all"},
         // A chunk every 40 ms for about a second: each one restarts the silence deadline.
         ReadCase{"SlowButSteady", OwnerMulti({"--delay=40", "--chunk=24576", "image/png={medium}"}),
@@ -319,8 +329,8 @@ TEST(SelectionReader, ReadAfterAnAbandonedOneGetsTheRightBytes)
     SelectionReader reader;
     OwnerProcess owner(Expand(OwnerMulti({"--delay=300", "image/png={medium}"})),
                        ReadySignal::PrintsReady);
-    EXPECT_EQ(FailureOf([&] { reader.Read("image/png", {100ms, 10s, std::size_t{1} << 30}); }),
-              "the clipboard owner sent nothing for 100 ms");
+    EXPECT_EQ(FailureOf([&] { reader.Read("image/png", {.answer = 100ms, .silence = 10s, .total = 10s}); }),
+              "the clipboard owner did not answer within 100 ms");
     std::optional<clipview::transfer::Bytes> bytes;
     try {
         bytes = reader.Read("image/png", kPatient);
