@@ -74,6 +74,14 @@ const std::vector<std::string>& ClipboardImageTypes()
     return types;
 }
 
+std::vector<std::string> ReadingOrder(std::vector<std::string> offered)
+{
+    const auto tiff = std::ranges::find(offered, "image/tiff");
+    if (offered.size() > 1 && tiff != offered.end())
+        std::rotate(offered.begin(), tiff, std::next(tiff));
+    return offered;
+}
+
 ReducedPicture DecodeImage(std::string_view mimeType, std::span<std::uint8_t> bytes, int coverWidth, int coverHeight,
                            std::span<const std::uint8_t> screenProfile)
 {

@@ -48,13 +48,13 @@ THandle TClipboard::GetAsHandle(unsigned format)
     return format == CF_BITMAP ? ReadBitmap() : 0;
 }
 
-// Owners list their types in their own order; ours is the order of preference, and a type whose
+// Owners list their types in their own order; ours is the order of reading, and a type whose
 // data does not decode gives way to the next one.
 THandle TClipboard::ReadBitmap()
 {
     // Read at each press: a colour manager may set another profile while the program runs.
     const std::vector<std::uint8_t> screenProfile = clipview::qt::ScreenColourProfile();
-    for (const std::string& type : source_->OfferedAmong(clipview::ClipboardImageTypes())) {
+    for (const std::string& type : clipview::ReadingOrder(source_->OfferedAmong(clipview::ClipboardImageTypes()))) {
         std::optional<clipview::transfer::Bytes> data = source_->Read(type);
         if (!data)
             continue;

@@ -42,7 +42,7 @@ testing::AssertionResult PictureBoundsAre(const QImage& shot, QRect expected, QC
 }
 
 testing::AssertionResult ShowsQuadrants(const QImage& shot, QSize picture, QColor face, int tolerance,
-                                        const std::vector<QRect>& excluded)
+                                        const std::vector<QRect>& excluded, const std::array<QColor, 4>& colours)
 {
     const QRect placed = PlacedIn(picture, shot.size());
     struct Sample {
@@ -56,7 +56,7 @@ testing::AssertionResult ShowsQuadrants(const QImage& shot, QSize picture, QColo
     auto at = [&placed](double fx, double fy) {
         return QPoint(placed.left() + int(fx * placed.width()), placed.top() + int(fy * placed.height()));
     };
-    auto quadrant = [](double fx, double fy) { return kQuadrantColours[(fy >= 0.5 ? 2 : 0) + (fx >= 0.5 ? 1 : 0)]; };
+    auto quadrant = [&colours](double fx, double fy) { return colours[(fy >= 0.5 ? 2 : 0) + (fx >= 0.5 ? 1 : 0)]; };
     for (double fy : fractions)
         for (double fx : fractions)
             samples.push_back({at(fx, fy), quadrant(fx, fy), "inside the picture"});

@@ -9,6 +9,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <random>
@@ -59,26 +60,29 @@ void MakeSolidPicture(const std::filesystem::path& file, QSize size, QColor colo
         throw std::runtime_error("convert failed: " + made.errors);
 }
 
-void MakeNoisyQuadrantPicture(const std::filesystem::path& file, QSize size)
+void MakeNoisyQuadrantPicture(const std::filesystem::path& file, QSize size, std::array<int, 4> alphas,
+                              PngCompression compression)
 {
-    QImage image(size, QImage::Format_RGB32);
+    const bool opaque = std::ranges::all_of(alphas, [](int alpha) { return alpha == 255; });
+    QImage image(size, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
     std::minstd_rand random(7);
     for (int y = 0; y < size.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         int noise = 0;
         for (int x = 0; x < size.width(); ++x) {
-            const QColor base = kQuadrantColours[(y >= size.height() / 2 ? 2 : 0) + (x >= size.width() / 2 ? 1 : 0)];
+            const std::size_t quadrant = (y >= size.height() / 2 ? 2 : 0) + (x >= size.width() / 2 ? 1 : 0);
+            const QColor base = kQuadrantColours[quadrant];
             // Grain that changes every few pixels, as in a photo: a PNG of it stays some
             // megabytes rather than a hundred.
             if (x % 8 == 0)
                 noise = int(random() % 17) - 8;
-            line[x] = qRgb(std::clamp(base.red() + noise, 0, 255), std::clamp(base.green() + noise, 0, 255),
-                           std::clamp(base.blue() + noise, 0, 255));
+            line[x] = qRgba(std::clamp(base.red() + noise, 0, 255), std::clamp(base.green() + noise, 0, 255),
+                            std::clamp(base.blue() + noise, 0, 255), alphas[quadrant]);
         }
     }
     QImageWriter writer(QString::fromStdString(file.string()));
-    // For PNG, Qt turns quality into compression, and 90 would mean almost none.
-    if (file.extension() == ".jpg")
+    // For PNG, Qt turns quality into compression, and 90 means almost none.
+    if (file.extension() == ".jpg" || compression == PngCompression::Least)
         writer.setQuality(90);
     if (!writer.write(image))
         throw std::runtime_error("cannot write " + file.string() + ": " + writer.errorString().toStdString());

@@ -19,8 +19,13 @@ inline const std::array<QColor, 4> kQuadrantColours{QColor(220, 20, 20), QColor(
 void MakeQuadrantPicture(const std::filesystem::path& file, QSize size);
 // One colour all over, written by ImageMagick.
 void MakeSolidPicture(const std::filesystem::path& file, QSize size, QColor colour);
-// Quadrants with noise, as a photo has, so the file stays large; written by Qt.
-void MakeNoisyQuadrantPicture(const std::filesystem::path& file, QSize size);
+enum class PngCompression { Usual, Least };
+// Quadrants with noise, as a photo has, so the file stays large; written by Qt. With alphas other
+// than 255, the quadrants are that transparent, in kQuadrantColours' order. A PNG with the least
+// compression is quick to write and to load, and large.
+void MakeNoisyQuadrantPicture(const std::filesystem::path& file, QSize size,
+                              std::array<int, 4> alphas = {255, 255, 255, 255},
+                              PngCompression compression = PngCompression::Usual);
 // A valid 1-bit grey PNG of this size whose rows are all white: tiny to send, huge to decode.
 void MakePngBomb(const std::filesystem::path& file, QSize size);
 // The first part of a file, as a transfer cut short leaves it.

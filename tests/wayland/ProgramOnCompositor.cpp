@@ -147,24 +147,38 @@ testing::AssertionResult ProgramOnCompositor::ShowsPicture(QSize picture, QImage
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult ProgramOnCompositor::MessageComesAndGoes(const QImage& before) const
+testing::AssertionResult ProgramOnCompositor::MessageComesAndGoes(const QImage& before, QRect* shown) const
 {
     if (!WaitForText([&] { return Log(); }, LogShowsBox))
         return testing::AssertionFailure() << "no toplevel titled clipview with the main window as its parent";
     // The box is on the screen: a changed region of its size, apart from the main window's title
-    // bar (greyed when it loses the focus), the clicked button (hover and focus looks) and the
-    // corner where the pointer is parked, whose cursor a compositor may redraw as the box comes
-    // and goes. The box may cover part of the other button, so that one counts.
-    const std::vector<QRect> ignored{QRect(client_.left() - 10, client_.top() - 40, client_.width() + 20, 40),
-                                     kShowButton.translated(client_.topLeft()),
-                                     QRect(before.width() - 32, before.height() - 32, 32, 32)};
-    const QImage withBox = compositor_.WaitForShot([&](const QImage& s) {
+    // bar (greyed when it loses the focus) and the corner where the pointer is parked, whose
+    // cursor a compositor may redraw as the box comes and goes. The clicked button changes looks
+    // (hover, focus), so a change inside it alone is no box; a compositor may put the box over
+    // it, so a change reaching beyond it counts whole.
+    const QRect showButton = kShowButton.translated(client_.topLeft());
+    std::vector<QRect> ignored{QRect(client_.left() - 10, client_.top() - 40, client_.width() + 20, 40),
+                               QRect(before.width() - 32, before.height() - 32, 32, 32)};
+    const auto boxOn = [&](const QImage& s) {
         const QRect changed = ChangedBox(before, s, ignored);
-        return changed.width() >= 150 && changed.height() >= 60;
+        return showButton.contains(changed) ? QRect() : changed;
+    };
+    // Mutter may show a new window for a frame or two where it was made, before it moves it to
+    // its place: the box is where it stays once two shots in a row agree.
+    QImage previous;
+    const QImage withBox = compositor_.WaitForShot([&](const QImage& s) {
+        const QRect box = boxOn(s);
+        const bool settled = !previous.isNull() && ChangedBox(previous, s, {}).isEmpty();
+        previous = s;
+        return settled && box.width() >= 150 && box.height() >= 60;
     });
-    const QRect box = ChangedBox(before, withBox, ignored);
+    const QRect box = boxOn(withBox);
     if (box.width() < 150 || box.height() < 60)
         return testing::AssertionFailure() << "no message box on the screen, only " << Describe(box) << " changed";
+    if (shown != nullptr)
+        *shown = box;
+    // The clicked button may keep a changed look once the box is gone.
+    ignored.push_back(showButton);
     // OK is the default button: Return closes the box and the screen is as it was.
     systemtest::PressReturn();
     const QImage after = compositor_.WaitForShot([&](const QImage& s) { return ChangedBox(before, s, ignored).isEmpty(); });

@@ -52,8 +52,9 @@ public:
     // corner in its quadrant's colour; the last screenshot goes to shot.
     testing::AssertionResult ShowsPicture(QSize picture, QImage& shot) const;
     // On Wayland: the no-picture box comes as a toplevel over the main window and on the screen,
-    // Return closes it, and the screen is as before again.
-    testing::AssertionResult MessageComesAndGoes(const QImage& before) const;
+    // Return closes it, and the screen is as before again. Where the box showed goes to shown:
+    // the smallest rectangle holding all it changed on the screen.
+    testing::AssertionResult MessageComesAndGoes(const QImage& before, QRect* shown = nullptr) const;
 
 private:
     const ScratchDir& scratch_;

@@ -5,6 +5,7 @@
 #include "ClipviewWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace clipview::waylandtest {
 namespace {
@@ -24,6 +25,15 @@ bool IsOutline(const QImage& shot, QRect r)
         if (shot.pixel(r.left(), y) != line || shot.pixel(r.right(), y) != line || shot.pixel(r.left() - 1, y) != around)
             return false;
     return true;
+}
+
+// Mutter dithers its background gradient anew wherever it repaints: a step or two either way.
+constexpr int kDither = 4;
+
+bool SameButForDither(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= kDither && std::abs(qGreen(a) - qGreen(b)) <= kDither &&
+           std::abs(qBlue(a) - qBlue(b)) <= kDither;
 }
 
 } // namespace
@@ -63,7 +73,7 @@ QRect ChangedBox(const QImage& before, const QImage& after, const std::vector<QR
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QPoint point(x, y);
-            if (before.pixel(point) == after.pixel(point))
+            if (SameButForDither(after.pixel(point), before.pixel(point)))
                 continue;
             if (std::none_of(excluded.begin(), excluded.end(), [&](QRect r) { return r.contains(point); }))
                 box |= QRect(point, QSize(1, 1));

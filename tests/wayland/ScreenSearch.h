@@ -20,7 +20,8 @@ std::optional<QPoint> FindClientOrigin(const QImage& shot);
 // The smallest rectangle inside the area holding every pixel that matches; empty when none does.
 QRect BoundingBox(const QImage& shot, QRect area, const std::function<bool(QRgb)>& matches);
 
-// The smallest rectangle holding every pixel where the two shots differ, rectangles left out.
+// The smallest rectangle holding every pixel where the two shots differ by more than a
+// background's dithering, rectangles left out.
 QRect ChangedBox(const QImage& before, const QImage& after, const std::vector<QRect>& excluded);
 
 } // namespace clipview::waylandtest

@@ -20,6 +20,17 @@ using systemtest::AreaIs;
 
 const auto kCompositors = testing::Values(Compositor::Weston, Compositor::Sway, Compositor::Mutter, Compositor::KWin);
 
+std::string Describe(QRect rect)
+{
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
+           std::to_string(rect.height());
+}
+
+// How far the box's middle may stray from the main window's: the box's outline, found by what
+// it changes on the screen, is uneven by a few pixels where its face meets the main window's.
+// Weston's shell puts every new toplevel at a random spot, a parent or none, so it is not asked.
+constexpr int kCentred = 12;
+
 // The protocol log is long: its end holds what went wrong.
 std::string Tail(const std::string& log)
 {
@@ -139,7 +150,17 @@ TEST_P(WaylandClipboardWithoutPictureOn, GivesMessageBox)
         ASSERT_TRUE(program.Copy(scratch / "text.txt", textType, owner));
     }
     program.PressShow();
-    EXPECT_TRUE(program.MessageComesAndGoes(program.StartShot()));
+    QRect box;
+    EXPECT_TRUE(program.MessageComesAndGoes(program.StartShot(), &box));
+    // The box is the main window's modal child: mutter and KWin centre it across its parent, and
+    // sway centres it on the output, as it did the main window. Mutter centres only a child it
+    // knows for a dialog, and puts any other near the output's top-left corner.
+    if (!box.isEmpty() && kind != Compositor::Weston) {
+        const QRect client = program.Client();
+        EXPECT_TRUE(client.contains(box.center()))
+            << "the box at " << Describe(box) << " is not over the client area at " << Describe(client);
+        EXPECT_NEAR(box.center().x(), client.center().x(), kCentred) << "the box at " << Describe(box);
+    }
     if (row.text != nullptr) {
         EXPECT_NE(program.Log().find(".offer(\"" + textType + "\")"), std::string::npos) << "the text never reached the program";
     }

@@ -16,6 +16,12 @@ namespace clipview {
 // The image types a clipboard may carry, most preferred first.
 const std::vector<std::string>& ClipboardImageTypes();
 
+// The offered image types, in ClipboardImageTypes' order, in the order to read them. An owner
+// that offers several holds pixels and encodes whichever is asked for, and TIFF, which keeps
+// alpha and every sample exactly, costs toolkits a fraction of PNG's time for a large picture:
+// it comes first. An owner that offers one type holds it as bytes already.
+std::vector<std::string> ReadingOrder(std::vector<std::string> offered);
+
 // Decodes one complete image of the given MIME type. The result is straight (not premultiplied)
 // 0xAARRGGBB. A picture whose alpha is zero everywhere is made opaque (some programs put such
 // pictures on the clipboard). Throws EInvalidGraphic naming the type and the cause when the bytes
