@@ -11,7 +11,7 @@ struct TransferLimits {
     // Longest wait for the owner's answer to a request. Toolkits encode a picture only when it is
     // asked for, and a large one takes them seconds, more on a loaded machine: until its first
     // byte, a busy encoder cannot be told from a silent owner.
-    std::chrono::milliseconds answer{60000};
+    std::chrono::milliseconds answer{100000};
     // Longest silence once the owner has answered, and for any reply of the display server.
     std::chrono::milliseconds silence{1000};
     // Longest transfer after the owner's answer, however steadily it moves.

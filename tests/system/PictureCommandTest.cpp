@@ -48,9 +48,10 @@ void PrintTo(const ClipboardCase& row, std::ostream* out)
     *out << row.description;
 }
 
-// Only tells an answer from a hang: the reader's own deadlines are a second of silence and ten
-// seconds for one read, and the machine may be slow and running under a sanitizer.
-constexpr auto kHangBound = 90s;
+// Only tells an answer from a hang: the reader's own deadlines are 100 seconds for the owner's
+// answer, then a second of silence and ten seconds for the transfer, and the machine may be slow
+// and running under a sanitizer.
+constexpr auto kHangBound = 150s;
 constexpr int kNoisy = 24;
 // Noisy, so the PNG is a few hundred KB and travels in many chunks.
 const QSize kTransferred(400, 300);
