@@ -4,11 +4,15 @@
 // protocol, which Qt does not speak.
 #pragma once
 
+#include <memory>
+
 class QWindow;
-struct wl_display;
-struct wl_event_queue;
 struct wl_proxy;
 struct wl_registry;
+
+namespace clipview::wayland {
+class PrivateRegistry;
+}
 
 namespace clipview::qt {
 
@@ -26,10 +30,8 @@ public:
     void OnGlobal(wl_registry* registry, unsigned int name, const char* interface);
 
 private:
-    wl_display* display_ = nullptr;
-    wl_event_queue* queue_ = nullptr;
-    wl_display* displayOnQueue_ = nullptr;
-    wl_registry* registry_ = nullptr;
+    // First, so it goes last: the shell and the surface live on its queue.
+    std::unique_ptr<wayland::PrivateRegistry> registry_;
     wl_proxy* shell_ = nullptr;
     wl_proxy* gtkSurface_ = nullptr;
 };
