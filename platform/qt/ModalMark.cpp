@@ -2,8 +2,6 @@
 // Marks a message box modal through GTK's shell protocol, where the compositor offers it.
 #include "ModalMark.h"
 
-#include "PrivateRegistry.h"
-
 #include <QGuiApplication>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
@@ -62,16 +60,21 @@ ModalMark::ModalMark(QWindow* box)
     if (QGuiApplication::platformName() != QLatin1String("wayland") || box == nullptr)
         return;
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    auto* display = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
+    display_ = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
     auto* surface = static_cast<wl_surface*>(native->nativeResourceForWindow("surface", box));
-    if (display == nullptr || surface == nullptr)
+    if (display_ == nullptr || surface == nullptr)
         return;
-    registry_ = std::make_unique<wayland::PrivateRegistry>(display, kRegistryListener, this);
+    queue_ = wl_display_create_queue(display_);
+    displayOnQueue_ = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(displayOnQueue_), queue_);
+    registry_ = wl_display_get_registry(displayOnQueue_);
+    wl_registry_add_listener(registry_, &kRegistryListener, this);
+    wl_display_roundtrip_queue(display_, queue_);
     if (shell_ == nullptr)
         return;
     gtkSurface_ = wl_proxy_marshal_flags(shell_, kGetGtkSurface, &kGtkSurfaceInterface, 1, 0, nullptr, surface);
     wl_proxy_marshal_flags(gtkSurface_, kSetModal, nullptr, 1, 0);
-    wl_display_flush(display);
+    wl_display_flush(display_);
 }
 
 ModalMark::~ModalMark()
@@ -80,6 +83,12 @@ ModalMark::~ModalMark()
         wl_proxy_destroy(gtkSurface_);
     if (shell_ != nullptr)
         wl_proxy_destroy(shell_);
+    if (registry_ != nullptr)
+        wl_registry_destroy(registry_);
+    if (displayOnQueue_ != nullptr)
+        wl_proxy_wrapper_destroy(displayOnQueue_);
+    if (queue_ != nullptr)
+        wl_event_queue_destroy(queue_);
 }
 
 void ModalMark::OnGlobal(wl_registry* registry, unsigned int name, const char* interface)

@@ -4,15 +4,11 @@
 // protocol, which Qt does not speak.
 #pragma once
 
-#include <memory>
-
 class QWindow;
+struct wl_display;
+struct wl_event_queue;
 struct wl_proxy;
 struct wl_registry;
-
-namespace clipview::wayland {
-class PrivateRegistry;
-}
 
 namespace clipview::qt {
 
@@ -30,8 +26,10 @@ public:
     void OnGlobal(wl_registry* registry, unsigned int name, const char* interface);
 
 private:
-    // First, so it goes last: the shell and the surface live on its queue.
-    std::unique_ptr<wayland::PrivateRegistry> registry_;
+    wl_display* display_ = nullptr;
+    wl_event_queue* queue_ = nullptr;
+    wl_display* displayOnQueue_ = nullptr;
+    wl_registry* registry_ = nullptr;
     wl_proxy* shell_ = nullptr;
     wl_proxy* gtkSurface_ = nullptr;
 };

@@ -59,16 +59,23 @@ const wl_data_device_listener kDeviceListener = {DataOffer, Enter, Leave, Motion
 
 } // namespace
 
-// The device and every offer live on our own queue, so the toolkit never sees their events.
-SelectionOffers::SelectionOffers(wl_display* display) : registry_(display, kRegistryListener, this)
+// The registry, the device and every offer live on our own queue, which only we dispatch, so
+// the toolkit sharing the connection never sees their events.
+SelectionOffers::SelectionOffers(wl_display* display) : display_(display)
 {
+    queue_ = wl_display_create_queue(display_);
+    displayOnQueue_ = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(displayOnQueue_), queue_);
+    registry_ = wl_display_get_registry(displayOnQueue_);
+    wl_registry_add_listener(registry_, &kRegistryListener, this);
+    wl_display_roundtrip_queue(display_, queue_);
     if (seat_ == nullptr || manager_ == nullptr) {
         Release();
         throw EClipboardException("The compositor offers no clipboard");
     }
     device_ = wl_data_device_manager_get_data_device(manager_, seat_);
     wl_data_device_add_listener(device_, &kDeviceListener, this);
-    wl_display_flush(registry_.Display());
+    wl_display_flush(display_);
 }
 
 SelectionOffers::~SelectionOffers()
@@ -89,6 +96,12 @@ void SelectionOffers::Release()
         wl_data_device_manager_destroy(manager_);
     if (seat_ != nullptr)
         wl_seat_destroy(seat_);
+    if (registry_ != nullptr)
+        wl_registry_destroy(registry_);
+    if (displayOnQueue_ != nullptr)
+        wl_proxy_wrapper_destroy(displayOnQueue_);
+    if (queue_ != nullptr)
+        wl_event_queue_destroy(queue_);
 }
 
 void SelectionOffers::OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version)
@@ -134,7 +147,7 @@ void SelectionOffers::Forget(wl_data_offer* offer)
 
 void SelectionOffers::TakeEvents()
 {
-    registry_.TakeEvents();
+    wl_display_dispatch_queue_pending(display_, queue_);
 }
 
 std::vector<std::string> SelectionOffers::OfferedAmong(const std::vector<std::string>& candidates)
@@ -177,7 +190,7 @@ transfer::Bytes SelectionOffers::Receive(const std::string& type, transfer::Inpu
         throw EClipboardException(std::string("no pipe could be made: ") + std::strerror(errno));
     fcntl(ends[0], F_SETPIPE_SZ, kPipeCapacity);
     wl_data_offer_receive(selection_, type.c_str(), ends[1]);
-    wl_display_flush(registry_.Display());
+    wl_display_flush(display_);
     close(ends[1]);
     return ReadPipe(ends[0], limits, wait);
 }

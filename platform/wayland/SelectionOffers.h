@@ -5,7 +5,6 @@
 
 #include "Bytes.h"
 #include "InputWait.h"
-#include "PrivateRegistry.h"
 #include "TransferLimits.h"
 
 #include <map>
@@ -18,6 +17,7 @@ struct wl_data_device;
 struct wl_data_device_manager;
 struct wl_data_offer;
 struct wl_display;
+struct wl_event_queue;
 struct wl_registry;
 struct wl_seat;
 
@@ -56,8 +56,10 @@ private:
     void Forget(wl_data_offer* offer);
     void Release();
 
-    // First, so it goes last: everything below lives on its queue.
-    PrivateRegistry registry_;
+    wl_display* display_;
+    wl_event_queue* queue_ = nullptr;
+    wl_display* displayOnQueue_ = nullptr;
+    wl_registry* registry_ = nullptr;
     wl_seat* seat_ = nullptr;
     wl_data_device_manager* manager_ = nullptr;
     wl_data_device* device_ = nullptr;
