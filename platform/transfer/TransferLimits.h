@@ -12,8 +12,9 @@ struct TransferLimits {
     // asked for, and a large one takes them seconds, more on a loaded machine: until its first
     // byte, a busy encoder cannot be told from a silent owner.
     std::chrono::milliseconds answer{100000};
-    // Longest silence once the owner has answered, and for any reply of the display server.
-    std::chrono::milliseconds silence{1000};
+    // Longest silence once the owner has answered, and for any reply of the display server: a
+    // toolkit may go on encoding between the pieces it sends.
+    std::chrono::milliseconds silence{5000};
     // Longest transfer after the owner's answer, however steadily it moves.
     std::chrono::milliseconds total{10000};
     std::size_t maxBytes = std::size_t{1} << 30;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Hostile clipboard owners on every compositor: an owner that falls silent, one that never stops
 // sending, and one that dies half-way each end in the message within the read's limits, and the
-// picture shown before stays. Weston serves only Qt's offer, so there Qt's reading meets them;
-// sway, mutter and KWin serve the program's own data device, whose reading meets them there.
+// picture shown before stays. The silent one holds the program for its whole answer deadline,
+// during which the window must go on answering the compositor. Weston serves only Qt's offer, so
+// there Qt's reading meets them; sway, mutter and KWin serve the program's own data device, whose
+// reading meets them there.
 #include "PictureFiles.h"
 #include "ProgramOnCompositor.h"
 
@@ -10,6 +12,9 @@
 
 #include <fstream>
 #include <ostream>
+#include <regex>
+#include <string_view>
+#include <thread>
 #include <tuple>
 
 namespace clipview::waylandtest {
@@ -19,6 +24,10 @@ struct HostileOwner {
     const char* name;
     // What wl-copy's `cat` does when asked to send the picture, named "$1", to the program.
     const char* send;
+    // How long the message may take: a silent owner holds the program for its whole answer
+    // deadline, 100 s; the others end the read within ten seconds or at once. The bounds leave
+    // room for a slow machine and only tell an answer from a hang.
+    std::chrono::seconds messageBound;
 };
 
 void PrintTo(const HostileOwner& owner, std::ostream* out)
@@ -27,10 +36,16 @@ void PrintTo(const HostileOwner& owner, std::ostream* out)
 }
 
 const HostileOwner kOwners[] = {
-    {"silent", "exec sleep 60"},
-    {"endless", "exec /bin/cat \"$1\" /dev/zero"},
-    {"dying", "head -c 200 \"$1\"; kill -9 $PPID"},
+    // Holds its pipe open, unanswered, far past the program's answer deadline.
+    {"silent", "exec sleep 1000", 200s},
+    {"endless", "exec /bin/cat \"$1\" /dev/zero", 30s},
+    {"dying", "head -c 200 \"$1\"; kill -9 $PPID", 30s},
 };
+
+bool IsSilent(const HostileOwner& owner)
+{
+    return std::string_view(owner.name) == "silent";
+}
 
 // wl-copy runs `cat` with no argument to take its input and with the file to send it. A
 // compositor may read a new selection itself (weston keeps a copy of each), and mutter passes
@@ -48,6 +63,66 @@ std::filesystem::path WriteHostileCat(const ScratchDir& scratch, const HostileOw
                           << owner.send << "\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     return folder;
+}
+
+// Where in the program's protocol log the message box's toplevel got its title; npos before it.
+std::size_t BoxAt(const std::string& log)
+{
+    return log.find(".set_title(\"clipview\")");
+}
+
+// The window stays alive while the program waits for a silent owner: once the owner has been
+// asked to send, a click on the window has the compositor send pointer events, which the program
+// dispatches (and drops) before the deadline brings the box. Mutter also pings a window that is
+// clicked, to tell whether it hangs, and the program answers before the box; sway and KWin send
+// no ping then. A loop blocked in the wait would take in the events only after the deadline,
+// once the box has been made.
+testing::AssertionResult AnswersWhileWaiting(const ProgramOnCompositor& program, const CompositorSession& compositor,
+                                             Compositor kind, const std::filesystem::path& askedLog,
+                                             std::chrono::seconds bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!std::filesystem::exists(askedLog)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return testing::AssertionFailure() << "the silent owner was never asked to send";
+        std::this_thread::sleep_for(50ms);
+    }
+    // The program asked for the picture before the owner was asked: everything the log holds after
+    // the request happened during the wait.
+    const std::size_t asked = program.Log().rfind(".receive(");
+    if (asked == std::string::npos)
+        return testing::AssertionFailure() << "no receive request in the program's log";
+    compositor.Click(program.Client().bottomLeft() + QPoint(20, -20));
+    compositor.ParkPointer();
+    // Events, unlike requests, are logged as "] name@id.event(".
+    const std::regex button(R"(\] wl_pointer@\d+\.button\()");
+    std::string log;
+    std::smatch clicked;
+    while (true) {
+        log = program.Log();
+        const std::string during = log.substr(asked);
+        if (std::regex_search(during, clicked, button) || BoxAt(log) != std::string::npos)
+            break;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return testing::AssertionFailure() << "the click during the wait never reached the program";
+        std::this_thread::sleep_for(50ms);
+    }
+    const std::size_t box = BoxAt(log);
+    const std::string during = log.substr(asked, box == std::string::npos ? std::string::npos : box - asked);
+    if (!std::regex_search(during, clicked, button))
+        return testing::AssertionFailure() << "the program took in the click only once the message box had come";
+    // Each ping the compositor sent during the wait is answered with its serial, still before the box.
+    const std::regex ping(R"(\] xdg_wm_base@(\d+)\.ping\((\d+)\))");
+    int pings = 0;
+    for (auto it = std::sregex_iterator(during.begin(), during.end(), ping); it != std::sregex_iterator(); ++it) {
+        const std::string pong = "-> xdg_wm_base@" + (*it)[1].str() + ".pong(" + (*it)[2].str() + ")";
+        if (during.find(pong, std::size_t(it->position(0))) == std::string::npos)
+            return testing::AssertionFailure() << "no " << pong << " before the message box";
+        ++pings;
+    }
+    if (kind == Compositor::Mutter && pings == 0)
+        return testing::AssertionFailure() << "mutter sent no ping after the click";
+    return testing::AssertionSuccess();
 }
 
 class HostileOwnerOn : public testing::TestWithParam<std::tuple<Compositor, HostileOwner>> {};
@@ -75,10 +150,14 @@ TEST_P(HostileOwnerOn, GetsTheMessageAndKeepsThePicture)
     ASSERT_TRUE(program.Copy(picture, "image/png", owner, {{"PATH", hostileBin.string() + ":/usr/bin:/bin"}}));
     std::ofstream(hostileBin / "cat.armed");
     program.PressShow();
+    // On weston the reading is Qt's, which gives up after a second of silence whatever the
+    // program allows: the wait is too short to be seen there.
+    if (IsSilent(hostile) && kind != Compositor::Weston) {
+        EXPECT_TRUE(AnswersWhileWaiting(program, compositor, kind, hostileBin / "cat.log", hostile.messageBound));
+    }
 
-    // Ten seconds is the longest a read may take; MessageComesAndGoes leaves room for a slow
-    // machine. Once the box has gone the screen is as it was before the click, picture and all.
-    EXPECT_TRUE(program.MessageComesAndGoes(shown));
+    // Once the box has gone the screen is as it was before the click, picture and all.
+    EXPECT_TRUE(program.MessageComesAndGoes(shown, nullptr, hostile.messageBound));
     EXPECT_TRUE(std::filesystem::exists(hostileBin / "cat.log")) << "the hostile owner was never asked to send";
     QImage after;
     EXPECT_TRUE(program.ShowsPicture(pictureSize, after)) << "the picture shown before";

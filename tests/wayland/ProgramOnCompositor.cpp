@@ -32,9 +32,10 @@ std::string Describe(QRect rect)
 }
 
 // Waits until the condition holds for the text a function returns, polling it.
-bool WaitForText(const std::function<std::string()>& text, const std::function<bool(const std::string&)>& condition)
+bool WaitForText(const std::function<std::string()>& text, const std::function<bool(const std::string&)>& condition,
+                 std::chrono::seconds limit = 30s)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition(text())) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
@@ -147,9 +148,10 @@ testing::AssertionResult ProgramOnCompositor::ShowsPicture(QSize picture, QImage
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult ProgramOnCompositor::MessageComesAndGoes(const QImage& before, QRect* shown) const
+testing::AssertionResult ProgramOnCompositor::MessageComesAndGoes(const QImage& before, QRect* shown,
+                                                                  std::chrono::seconds bound) const
 {
-    if (!WaitForText([&] { return Log(); }, LogShowsBox))
+    if (!WaitForText([&] { return Log(); }, LogShowsBox, bound))
         return testing::AssertionFailure() << "no toplevel titled clipview with the main window as its parent";
     // The box is on the screen: a changed region of its size, apart from the main window's title
     // bar (greyed when it loses the focus) and the corner where the pointer is parked, whose

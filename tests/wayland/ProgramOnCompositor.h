@@ -53,8 +53,9 @@ public:
     testing::AssertionResult ShowsPicture(QSize picture, QImage& shot) const;
     // On Wayland: the no-picture box comes as a toplevel over the main window and on the screen,
     // Return closes it, and the screen is as before again. Where the box showed goes to shown:
-    // the smallest rectangle holding all it changed on the screen.
-    testing::AssertionResult MessageComesAndGoes(const QImage& before, QRect* shown = nullptr) const;
+    // the smallest rectangle holding all it changed on the screen. The box must come within the bound.
+    testing::AssertionResult MessageComesAndGoes(const QImage& before, QRect* shown = nullptr,
+                                                 std::chrono::seconds bound = 30s) const;
 
 private:
     const ScratchDir& scratch_;
