@@ -39,7 +39,7 @@ def main(argv):
 
     def on_owner_change(_cb, event):
         # Any owner but the window we set it from means another client has taken the clipboard.
-        if state["owner"] is not None and event.owner != state["owner"]:
+        if state["owner"] is not None and Gdk.selection_owner_get(Gdk.SELECTION_CLIPBOARD) != state["owner"]:
             Gtk.main_quit()
 
     if on_click:
