@@ -45,7 +45,8 @@ std::string Results::Text() const
                 if (cell.value)
                     std::snprintf(field, sizeof field, "%15.*f", cell.decimals, *cell.value);
                 else
-                    std::snprintf(field, sizeof field, "%15s", cell.applies ? "-" : "n/a");
+                    std::snprintf(field, sizeof field, "%15s",
+                                  cell.applies ? "-" : cell.note.empty() ? "n/a" : cell.note.c_str());
                 text += field;
             }
             text += '\n';

@@ -13,6 +13,7 @@ struct Cell {
     std::optional<double> value; // nullopt: not measured, or it failed
     int decimals = 0;
     bool applies = true; // false: the step has no meaning for this row, e.g. inflating a JPEG
+    std::string note = {}; // shown instead of n/a where a cell does not apply
 };
 
 // A cell for a step that has no meaning for the row: shown as n/a, never counted as failed.

@@ -113,9 +113,21 @@ Clock::time_point Screen::Click(int x, int y)
 
 xcb_window_t Screen::WindowOf(int pid)
 {
+    const std::vector<xcb_window_t> windows = WindowsOf(pid);
+    return windows.empty() ? 0 : windows.front();
+}
+
+int Screen::WindowCount(int pid)
+{
+    return int(WindowsOf(pid).size());
+}
+
+std::vector<xcb_window_t> Screen::WindowsOf(int pid)
+{
+    std::vector<xcb_window_t> found;
     auto tree = Own(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
     if (!tree)
-        return 0;
+        return found;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
         auto attributes = Own(xcb_get_window_attributes_reply(
@@ -129,9 +141,9 @@ xcb_window_t Screen::WindowOf(int pid)
         if (property && xcb_get_property_value_length(property.get()) == 4 &&
             *static_cast<const std::uint32_t*>(xcb_get_property_value(property.get())) ==
                 std::uint32_t(pid))
-            return children[i];
+            found.push_back(children[i]);
     }
-    return 0;
+    return found;
 }
 
 std::optional<PlacedWindow> Screen::WindowOfSize(int width, int height)

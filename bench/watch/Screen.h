@@ -48,6 +48,8 @@ public:
 
     // The mapped top-level window whose _NET_WM_PID is pid; 0 when there is none.
     xcb_window_t WindowOf(int pid);
+    // How many mapped top-level windows have _NET_WM_PID pid: a message box is one more.
+    int WindowCount(int pid);
     // A mapped top-level window of exactly this size, as a nested Wayland compositor shows its
     // output; nullopt when there is none.
     std::optional<PlacedWindow> WindowOfSize(int width, int height);
@@ -61,6 +63,7 @@ public:
 
 private:
     xcb_atom_t Atom(const char* name);
+    std::vector<xcb_window_t> WindowsOf(int pid);
 
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;

@@ -8,22 +8,22 @@
 // Usage: clipview_bench_wayland_click --compositor NAME --output WxH --clipview PATH --viewer PATH
 //            --picture FILE --label TEXT --log FILE [--reps N] [--tsv FILE]
 #include "Child.h"
+#include "CompositorOutput.h"
 #include "Measures.h"
 #include "ProbePoint.h"
 #include "Results.h"
 #include "Screen.h"
 #include "ScreenSearch.h"
+#include "TextFiles.h"
 #include "WarmMemory.h"
 
 #include <QImage>
 #include <QImageReader>
-#include <QRect>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <stdexcept>
@@ -60,82 +60,6 @@ Options ParseOptions(int argc, char** argv)
                 "--picture FILE --label TEXT --log FILE [--reps N] [--tsv FILE]");
     return options;
 }
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
-// The path, its file emptied: a log the last run left must not answer for this one.
-std::string EmptiedFile(const std::string& path)
-{
-    std::ofstream(path, std::ios::trunc);
-    return path;
-}
-
-// The compositor's output as its X window shows it: clicks and reads in output coordinates.
-class Output {
-public:
-    Output(Screen& screen, int width, int height) : screen_(screen), size_(width, height)
-    {
-        const auto deadline = Clock::now() + 20s;
-        std::optional<PlacedWindow> found;
-        while (!(found = screen.WindowOfSize(width, height)))
-            if (Clock::now() > deadline)
-                throw std::runtime_error("no compositor window of " + std::to_string(width) + " x " +
-                                         std::to_string(height) + " on the X server");
-            else
-                std::this_thread::sleep_for(50ms);
-        origin_ = QPoint(found->x, found->y);
-        // The compositor follows the pointer only from an enter on its window, which never comes
-        // when the pointer starts inside it: out, then in, then the keyboard.
-        screen.MovePointer(origin_.x() + width, origin_.y() + height);
-        std::this_thread::sleep_for(50ms);
-        screen.MovePointer(origin_.x() + width / 2, origin_.y() + height / 2);
-        screen.Focus(found->window);
-    }
-
-    QImage Shot()
-    {
-        const std::vector<std::uint32_t> pixels = screen_.Pixels(origin_.x(), origin_.y(), size_.width(), size_.height());
-        QImage shot(size_, QImage::Format_RGB32);
-        for (int y = 0; y < size_.height(); ++y)
-            std::copy_n(pixels.begin() + std::ptrdiff_t(y) * size_.width(), size_.width(),
-                        reinterpret_cast<std::uint32_t*>(shot.scanLine(y)));
-        return shot;
-    }
-
-    // Screenshots until two in a row agree and satisfy the condition; the last one, or a null
-    // image when the limit passed first.
-    QImage WaitForSettled(const std::function<bool(const QImage&)>& condition, Clock::duration limit)
-    {
-        const auto deadline = Clock::now() + limit;
-        QImage previous;
-        for (;;) {
-            QImage shot = Shot();
-            if (shot == previous && condition(shot))
-                return shot;
-            if (Clock::now() > deadline)
-                return {};
-            previous = std::move(shot);
-            std::this_thread::sleep_for(50ms);
-        }
-    }
-
-    Clock::time_point Click(QPoint point) { return screen_.Click(origin_.x() + point.x(), origin_.y() + point.y()); }
-    // The output's bottom-right pixel, off every window the programs show.
-    void Park() { screen_.MovePointer(origin_.x() + size_.width() - 1, origin_.y() + size_.height() - 1); }
-    std::optional<Clock::time_point> WaitForPixel(QPoint point, std::uint32_t colour, Clock::time_point deadline)
-    {
-        return screen_.WaitForPixel(origin_.x() + point.x(), origin_.y() + point.y(), colour, deadline, kProbeTolerance);
-    }
-
-private:
-    Screen& screen_;
-    QSize size_;
-    QPoint origin_;
-};
 
 // wl-copy owning the picture, its protocol log kept to see the compositor take the selection.
 class Owner {
@@ -175,7 +99,7 @@ private:
 // One start of the program: its window found, the keyboard given to it with a click on an empty
 // part (the compositor tells a client the selection only while it has the keyboard), then the
 // click on "Show pictures" timed until the probe shows. nullopt when the picture never showed.
-std::optional<double> TimeClick(Output& output, const Program& program, QSize picture, const std::string& log)
+std::optional<double> TimeClick(CompositorOutput& output, const Program& program, QSize picture, const std::string& log)
 {
     output.Park();
     Child child(program.argv, log);
@@ -195,7 +119,7 @@ std::optional<double> TimeClick(Output& output, const Program& program, QSize pi
         throw std::runtime_error("the probe colour is on the compositor's output before the click");
     WarmFreeMemory();
     const auto clicked = output.Click(client + QPoint(kButtonMiddleX, kButtonMiddleY));
-    const auto shown = output.WaitForPixel(probePoint, kProbeColour, clicked + 60s);
+    const auto shown = output.WaitForPixel(probePoint, kProbeColour, clicked + 60s, kProbeTolerance);
     output.Park();
     child.Stop();
     // Gone before the next start, so that its window is not taken for the next one's.
@@ -221,7 +145,7 @@ int Run(const Options& options)
         throw std::runtime_error("cannot read the size of " + picture);
 
     Screen screen;
-    Output output(screen, outputWidth, outputHeight);
+    CompositorOutput output(screen, outputWidth, outputHeight);
     const Owner owner(picture, log + ".wl-copy");
     const Program programs[] = {{"clipview", {options.values.at("clipview")}},
                                 {"plain Qt", {options.values.at("viewer"), "plain"}}};
