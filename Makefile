@@ -23,11 +23,13 @@ test:
 	scripts/run-fuzzers 30
 
 # Every test again, bench smoke run included; LeakSanitizer checks every program of the run.
+# Freed memory is overwritten, so a library that reads what it has freed fails at once, not now
+# and then.
 sanitized-test:
 	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIPVIEW_SANITIZE=ON \
 	  -DBUILD_TESTING=ON -DCLIPVIEW_BUILD_BENCH=ON >/dev/null
 	cmake --build build-sanitize
-	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
+	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1:max_free_fill_size=4096 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)

@@ -6,7 +6,6 @@
 #include "WindowSystem.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QEvent>
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -78,12 +77,7 @@ int MillisecondsUntil(Clock::time_point moment)
 ClipboardWait::ClipboardWait() : loopRan_(Clock::now())
 {
     OpenWindowSystem();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-ClipboardWait::~ClipboardWait()
-{
-    QApplication::restoreOverrideCursor();
+    busyCursor_.emplace();
 }
 
 bool ClipboardWait::Readable(int fd, int timeoutMs)

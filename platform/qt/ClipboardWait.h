@@ -5,9 +5,11 @@
 // the cursor shows that the program is busy.
 #pragma once
 
+#include "BusyCursor.h"
 #include "InputWait.h"
 
 #include <chrono>
+#include <optional>
 
 namespace clipview::qt {
 
@@ -15,7 +17,6 @@ class ClipboardWait : public transfer::InputWait {
 public:
     // The busy cursor shows from here to the end.
     ClipboardWait();
-    ~ClipboardWait() override;
     ClipboardWait(const ClipboardWait&) = delete;
     ClipboardWait& operator=(const ClipboardWait&) = delete;
 
@@ -26,6 +27,8 @@ private:
     bool ReadableWithinLoop(int fd, std::chrono::steady_clock::time_point deadline);
 
     std::chrono::steady_clock::time_point loopRan_;
+    // Made once the window system is open.
+    std::optional<BusyCursor> busyCursor_;
 };
 
 // Whether a wait is running the message loop: a click that comes by another road than the mouse

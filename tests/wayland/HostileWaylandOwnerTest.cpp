@@ -24,9 +24,9 @@ struct HostileOwner {
     const char* name;
     // What wl-copy's `cat` does when asked to send the picture, named "$1", to the program.
     const char* send;
-    // How long the message may take: a silent owner holds the program for its whole answer
-    // deadline, 100 s; the others end the read within ten seconds or at once. The bounds leave
-    // room for a slow machine and only tell an answer from a hang.
+    // How long the message may take: only a silent owner makes the program wait for its 100 s
+    // answer deadline; the others end the read within its ten-second limit or at once. The
+    // bounds leave room for a slow machine and only tell the two apart.
     std::chrono::seconds messageBound;
 };
 
@@ -104,7 +104,8 @@ testing::AssertionResult AnswersWhileWaiting(const ProgramOnCompositor& program,
         if (std::regex_search(during, clicked, button) || BoxAt(log) != std::string::npos)
             break;
         if (std::chrono::steady_clock::now() >= deadline)
-            return testing::AssertionFailure() << "the click during the wait never reached the program";
+            return testing::AssertionFailure() << "the click during the wait never reached the program: "
+                                                 << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
         std::this_thread::sleep_for(50ms);
     }
     const std::size_t box = BoxAt(log);
@@ -130,10 +131,6 @@ class HostileOwnerOn : public testing::TestWithParam<std::tuple<Compositor, Host
 TEST_P(HostileOwnerOn, GetsTheMessageAndKeepsThePicture)
 {
     const auto& [kind, hostile] = GetParam();
-    // FIXME: on mutter the program sometimes dies inside Qt's Wayland client while it waits out
-    // a silent owner's answer deadline; until that is understood the row would fail at random.
-    if (kind == Compositor::Mutter && std::string_view(hostile.name) == "silent")
-        GTEST_SKIP() << "the program crashes on mutter during a long wait now and then";
     ScratchDir scratch;
     CompositorSession compositor(scratch, kind);
     ASSERT_TRUE(compositor.Ready()) << compositor.Log();
