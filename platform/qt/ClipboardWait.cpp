@@ -3,6 +3,7 @@
 #include "ClipboardWait.h"
 
 #include "Exception.h"
+#include "TransferClock.h"
 #include "WindowSystem.h"
 
 #include <QApplication>
@@ -12,9 +13,11 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <poll.h>
 
 namespace clipview::qt {
+
+using transfer::MillisecondsUntil;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -66,12 +69,6 @@ protected:
     }
 };
 
-int MillisecondsUntil(Clock::time_point moment)
-{
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(moment - Clock::now());
-    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
-}
-
 } // namespace
 
 ClipboardWait::ClipboardWait() : loopRan_(Clock::now())
@@ -85,8 +82,7 @@ bool ClipboardWait::Readable(int fd, int timeoutMs)
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     const Clock::time_point quietEnds = loopRan_ + kQuiet;
     if (Clock::now() < quietEnds) {
-        pollfd readable{fd, POLLIN, 0};
-        if (poll(&readable, 1, MillisecondsUntil(std::min(quietEnds, deadline))) > 0)
+        if (transfer::PollWait().Readable(fd, MillisecondsUntil(std::min(quietEnds, deadline))))
             return true;
         if (Clock::now() >= deadline)
             return false;

@@ -40,10 +40,15 @@ TransferClock::Clock::time_point TransferClock::Deadline() const
 
 bool TransferClock::Expired() const { return Clock::now() >= Deadline(); }
 
+int MillisecondsUntil(std::chrono::steady_clock::time_point moment)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(moment - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
 int TransferClock::RemainingMs() const
 {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(Deadline() - Clock::now());
-    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+    return MillisecondsUntil(Deadline());
 }
 
 void TransferClock::ThrowIfExpired() const

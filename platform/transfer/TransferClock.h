@@ -9,6 +9,10 @@
 
 namespace clipview::transfer {
 
+// Milliseconds from now until moment, rounded up so a wait never ends just short of it; 0 once
+// it has passed.
+int MillisecondsUntil(std::chrono::steady_clock::time_point moment);
+
 class TransferClock {
 public:
     explicit TransferClock(const TransferLimits& limits);
