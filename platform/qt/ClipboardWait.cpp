@@ -74,7 +74,6 @@ protected:
 ClipboardWait::ClipboardWait() : loopRan_(Clock::now())
 {
     OpenWindowSystem();
-    busyCursor_.emplace();
 }
 
 bool ClipboardWait::Readable(int fd, int timeoutMs)
@@ -107,6 +106,8 @@ bool ClipboardWait::ReadableWithinLoop(int fd, Clock::time_point deadline)
         loop.quit();
     });
     timer.start(MillisecondsUntil(deadline));
+    if (!busyCursor_)
+        busyCursor_.emplace();
     {
         const HeldInput held;
         // Ended early, with neither outcome, when the program quits: its window was closed.

@@ -15,7 +15,6 @@ namespace clipview::qt {
 
 class ClipboardWait : public transfer::InputWait {
 public:
-    // The busy cursor shows from here to the end.
     ClipboardWait();
     ClipboardWait(const ClipboardWait&) = delete;
     ClipboardWait& operator=(const ClipboardWait&) = delete;
@@ -27,7 +26,8 @@ private:
     bool ReadableWithinLoop(int fd, std::chrono::steady_clock::time_point deadline);
 
     std::chrono::steady_clock::time_point loopRan_;
-    // Made once the window system is open.
+    // From the first wait that runs the loop to the end of the read: a read answered at once
+    // never flashes it.
     std::optional<BusyCursor> busyCursor_;
 };
 
