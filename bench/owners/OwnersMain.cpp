@@ -216,7 +216,7 @@ public:
         QRect window;
         const QImage shown = output_.WaitForSettled(
             [&](const QImage& shot) {
-                window = clipview::waylandtest::ChangedBox(before, shot, {});
+                window = clipview::waylandtest::NewWindowBox(before, shot);
                 return !window.isEmpty();
             },
             kOwnerStartLimit);

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,21 +104,21 @@ QColor OverFace(QColor colour, int alpha, QColor face)
 constexpr auto kOwnerStart = 120s;
 constexpr auto kPictureBound = 150s;
 
-// The owner's window, found as what changed on the empty output once it has settled; the corner
-// where the pointer is parked is left out, as a compositor may redraw its cursor.
+// The owner's window, found as what changed on the empty output once it has settled. Mutter
+// draws its pointer into the output, and on a loaded machine the pointer may still show where the
+// last click left it.
 QRect WaitForOwnerWindow(const CompositorSession& compositor, const QImage& empty)
 {
-    const std::vector<QRect> ignored{QRect(empty.width() - 32, empty.height() - 32, 32, 32)};
     QImage previous;
     const QImage shot = compositor.WaitForShot(
         [&](const QImage& s) {
             const bool settled = s == previous;
             previous = s;
-            const QRect changed = ChangedBox(empty, s, ignored);
-            return settled && changed.width() >= 100 && changed.height() >= 80;
+            const QRect window = NewWindowBox(empty, s);
+            return settled && window.width() >= 100 && window.height() >= 80;
         },
         kOwnerStart);
-    return ChangedBox(empty, shot, ignored);
+    return NewWindowBox(empty, shot);
 }
 
 bool WaitForReady(ChildProcess& owner, std::chrono::seconds limit)
@@ -163,14 +164,17 @@ TEST_P(RealOwnerWayland, ShowsThePictureExactly)
     // stay, or lose a click on a window that has just mapped: the owner's window is found again
     // and clicked until the owner says it holds the clipboard.
     bool ready = false;
+    std::ostringstream clicks;
     for (int click = 0; click < 6 && !ready && owner.Running(); ++click) {
         const QRect ownerWindow = WaitForOwnerWindow(compositor, empty);
         ASSERT_TRUE(ownerWindow.isValid()) << "the owner's window never showed: " << owner.Errors();
         compositor.Click(ownerWindow.center());
         compositor.ParkPointer();
+        clicks << " (" << ownerWindow.center().x() << "," << ownerWindow.center().y() << ")";
         ready = WaitForReady(owner, 5s);
     }
-    ASSERT_TRUE(ready) << "the owner did not take the clipboard: " << owner.Errors();
+    ASSERT_TRUE(ready) << "the owner did not take the clipboard; clicked at" << clicks.str()
+                       << (owner.Running() ? "" : ", and the owner has ended") << ": " << owner.Errors();
 
     ProgramOnCompositor program(scratch, compositor);
     ASSERT_TRUE(program.Ready()) << "no main window with its two buttons";

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace clipview::waylandtest {
 namespace {
@@ -79,6 +81,32 @@ QRect ChangedBox(const QImage& before, const QImage& after, const std::vector<QR
                 box |= QRect(point, QSize(1, 1));
         }
     return box;
+}
+
+QRect NewWindowBox(const QImage& before, const QImage& after)
+{
+    // Wider and taller than any cursor theme's pointer, narrower than the smallest window.
+    constexpr int kLargerThanAPointer = 64;
+    const QRect area = before.rect() & after.rect();
+    std::vector<int> changedInRow(std::size_t(area.height())), changedInColumn(std::size_t(area.width()));
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (SameButForDither(after.pixel(x, y), before.pixel(x, y)))
+                continue;
+            ++changedInRow[std::size_t(y - area.top())];
+            ++changedInColumn[std::size_t(x - area.left())];
+        }
+    const auto span = [](const std::vector<int>& counts) {
+        const auto large = [](int count) { return count > kLargerThanAPointer; };
+        const auto first = std::find_if(counts.begin(), counts.end(), large);
+        const auto last = std::find_if(counts.rbegin(), counts.rend(), large);
+        return std::pair(int(first - counts.begin()), int(counts.rend() - last) - 1);
+    };
+    const auto [top, bottom] = span(changedInRow);
+    const auto [left, right] = span(changedInColumn);
+    if (top > bottom || left > right)
+        return {};
+    return QRect(QPoint(area.left() + left, area.top() + top), QPoint(area.left() + right, area.top() + bottom));
 }
 
 } // namespace clipview::waylandtest

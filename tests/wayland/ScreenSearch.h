@@ -24,4 +24,9 @@ QRect BoundingBox(const QImage& shot, QRect area, const std::function<bool(QRgb)
 // background's dithering, rectangles left out.
 QRect ChangedBox(const QImage& before, const QImage& after, const std::vector<QRect>& excluded);
 
+// Where a new window shows: the rows and columns in which more pixels differ than a pointer
+// covers, so a compositor's pointer drawn elsewhere on the output does not count; empty when
+// nothing that large changed.
+QRect NewWindowBox(const QImage& before, const QImage& after);
+
 } // namespace clipview::waylandtest
