@@ -29,8 +29,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // A light face, as a toolkit's window has: the tests find the window by it.
         QPainter painter(this);
-        painter.fillRect(QRect(QPoint(0, 0), size()), QColor(0x40, 0x80, 0xc0));
+        painter.fillRect(QRect(QPoint(0, 0), size()), QColor(0xef, 0xef, 0xef));
     }
 
     void mousePressEvent(QMouseEvent* event) override

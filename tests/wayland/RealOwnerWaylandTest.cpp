@@ -104,9 +104,9 @@ QColor OverFace(QColor colour, int alpha, QColor face)
 constexpr auto kOwnerStart = 120s;
 constexpr auto kPictureBound = 150s;
 
-// The owner's window, found as what changed on the empty output once it has settled. Mutter
+// The owner's window, found as what turned light on the empty output once it has settled. Mutter
 // draws its pointer into the output, and on a loaded machine the pointer may still show where the
-// last click left it.
+// last click left it, and the desktop still be fading in when the empty output was taken.
 QRect WaitForOwnerWindow(const CompositorSession& compositor, const QImage& empty)
 {
     QImage previous;

@@ -87,11 +87,14 @@ QRect NewWindowBox(const QImage& before, const QImage& after)
 {
     // Wider and taller than any cursor theme's pointer, narrower than the smallest window.
     constexpr int kLargerThanAPointer = 64;
+    // Toolkits' window faces, title bars included, are lighter; the desktops here are darker.
+    constexpr int kLight = 160;
     const QRect area = before.rect() & after.rect();
     std::vector<int> changedInRow(std::size_t(area.height())), changedInColumn(std::size_t(area.width()));
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
-            if (SameButForDither(after.pixel(x, y), before.pixel(x, y)))
+            const QRgb now = after.pixel(x, y);
+            if (qGray(now) < kLight || SameButForDither(now, before.pixel(x, y)))
                 continue;
             ++changedInRow[std::size_t(y - area.top())];
             ++changedInColumn[std::size_t(x - area.left())];

@@ -24,9 +24,9 @@ QRect BoundingBox(const QImage& shot, QRect area, const std::function<bool(QRgb)
 // background's dithering, rectangles left out.
 QRect ChangedBox(const QImage& before, const QImage& after, const std::vector<QRect>& excluded);
 
-// Where a new window shows: the rows and columns in which more pixels differ than a pointer
-// covers, so a compositor's pointer drawn elsewhere on the output does not count; empty when
-// nothing that large changed.
+// Where a new light window shows over a dark desktop: the rows and columns in which more pixels
+// turned light than a pointer covers. A compositor's pointer drawn elsewhere, or its desktop
+// still fading in, does not count; empty when no such window showed.
 QRect NewWindowBox(const QImage& before, const QImage& after);
 
 } // namespace clipview::waylandtest
