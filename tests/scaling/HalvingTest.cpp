@@ -2,6 +2,7 @@
 // A halved copy holds, for each block of the picture, the rounded average of its premultiplied
 // pixels: summed 2 x 2 or 4 x 4 at a time and added up level by level, nothing may round early.
 #include "Halving.h"
+#include "PictureLevels.h"
 
 #include "TestPictures.h"
 
@@ -26,13 +27,15 @@ std::uint32_t BlockAverage(const PixelBuffer& source, int left, int top, int sid
 
 TEST(Halving, EachPixelIsTheRoundedAverageOfItsBlock)
 {
-    // Random alpha, so premultiplying and its rounding are part of every block.
-    const PixelBuffer source = MakeRandomPicture(64, 48, 9);
-    for (int level = 1; level <= 4; ++level) {
+    // Random alpha, so premultiplying and its rounding are part of every block; a size that
+    // halves as deep as the halving goes, where the largest blocks' sums are added up longest.
+    const PixelBuffer source = MakeRandomPicture(512, 256, 9);
+    ASSERT_EQ(HalvingLevels(512, 256), 8);
+    for (int level = 1; level <= 8; ++level) {
         const PixelBuffer halved = HalvedCopy(source, level);
         const int side = 1 << level;
-        ASSERT_EQ(halved.Width(), 64 / side);
-        ASSERT_EQ(halved.Height(), 48 / side);
+        ASSERT_EQ(halved.Width(), 512 / side);
+        ASSERT_EQ(halved.Height(), 256 / side);
         EXPECT_EQ(halved.Format(), PixelFormat::Argb32Premultiplied);
         for (int y = 0; y < halved.Height(); ++y)
             for (int x = 0; x < halved.Width(); ++x)
