@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace clipview {
 namespace {
@@ -65,11 +67,16 @@ Bytes BareJpeg()
     return {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xDA, 0x00, 0x02, 0x12, 0x34, 0xFF, 0xD9};
 }
 
-// The first ICC segment's two number bytes, changed.
-Bytes RenumberedFirstSegment(Bytes jpeg, std::uint8_t number, std::uint8_t count)
+// The first ICC segments' number and count bytes, changed in order; WithIccSegments puts the
+// segments right after the start of the picture.
+Bytes RenumberedSegments(Bytes jpeg, std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> numbers)
 {
-    jpeg[2 + 4 + 12] = number;
-    jpeg[2 + 4 + 13] = count;
+    std::size_t segment = 2;
+    for (const auto& [number, count] : numbers) {
+        jpeg[segment + 4 + 12] = number;
+        jpeg[segment + 4 + 13] = count;
+        segment += 2 + std::size_t(jpeg[segment + 2] << 8 | jpeg[segment + 3]);
+    }
     return jpeg;
 }
 
@@ -95,8 +102,9 @@ Bytes Webp(bool iccFlag, const Bytes& iccp, std::uint32_t statedIccpSize)
     return webp;
 }
 
-// A TIFF whose first directory holds a width and the profile's tag, in either byte order.
-Bytes Tiff(bool bigEndian, const Bytes& profile, std::uint32_t statedCount)
+// A TIFF whose first directory holds a width and the profile's tag, in either byte order, its
+// values of the given field type (UNDEFINED, as writers store a profile, unless told).
+Bytes Tiff(bool bigEndian, const Bytes& profile, std::uint32_t statedCount, std::uint16_t type = 7)
 {
     auto put16 = [&](Bytes& out, std::uint16_t v) {
         bigEndian ? Append(out, {std::uint8_t(v >> 8), std::uint8_t(v)}) : Append(out, {std::uint8_t(v), std::uint8_t(v >> 8)});
@@ -108,7 +116,7 @@ Bytes Tiff(bool bigEndian, const Bytes& profile, std::uint32_t statedCount)
     put32(tiff, 8);
     put16(tiff, 2);
     put16(tiff, 256), put16(tiff, 3), put32(tiff, 1), put16(tiff, 4), put16(tiff, 0);
-    put16(tiff, 34675), put16(tiff, 7), put32(tiff, statedCount), put32(tiff, 8 + 2 + 24 + 4);
+    put16(tiff, 34675), put16(tiff, type), put32(tiff, statedCount), put32(tiff, 8 + 2 + 24 + 4);
     put32(tiff, 0);
     tiff.insert(tiff.end(), profile.begin(), profile.end());
     return tiff;
@@ -174,9 +182,13 @@ const TagCase kCases[] = {
     {"JpegSegmentsInOrder", "image/jpeg", [] { return WithIccSegments(BareJpeg(), SomeProfile(), 700); }, SomeProfile()},
     {"JpegSegmentsReversed", "image/jpeg",
      [] { return WithIccSegments(BareJpeg(), SomeProfile(), 700, SegmentOrder::Reversed); }, SomeProfile()},
-    {"JpegSegmentMissing", "image/jpeg", [] { return RenumberedFirstSegment(WithIccSegments(BareJpeg(), SomeProfile(), 700), 2, 5); }},
-    {"JpegCountsDisagree", "image/jpeg", [] { return RenumberedFirstSegment(WithIccSegments(BareJpeg(), SomeProfile(), 700), 1, 6); }},
-    {"JpegNumberZero", "image/jpeg", [] { return RenumberedFirstSegment(WithIccSegments(BareJpeg(), SomeProfile(), 700), 0, 5); }},
+    {"JpegSegmentMissing", "image/jpeg", [] { return RenumberedSegments(WithIccSegments(BareJpeg(), SomeProfile(), 700), {{2, 5}}); }},
+    {"JpegCountsDisagree", "image/jpeg", [] { return RenumberedSegments(WithIccSegments(BareJpeg(), SomeProfile(), 700), {{1, 6}}); }},
+    {"JpegNumberZero", "image/jpeg", [] { return RenumberedSegments(WithIccSegments(BareJpeg(), SomeProfile(), 700), {{0, 5}}); }},
+    // Five segments claiming four parts, the last two both number 4: every part is there, but
+    // which fourth is the profile's cannot be told.
+    {"JpegSegmentNumberRepeated", "image/jpeg",
+     [] { return RenumberedSegments(WithIccSegments(BareJpeg(), SomeProfile(), 700), {{1, 4}, {2, 4}, {3, 4}, {4, 4}, {4, 4}}); }},
     {"JpegCutInASegment", "image/jpeg",
      [] {
          Bytes jpeg = WithIccSegments(BareJpeg(), SomeProfile(), 700);
@@ -188,6 +200,9 @@ const TagCase kCases[] = {
     {"TiffLittleEndian", "image/tiff", [] { return Tiff(false, SomeProfile(), 3000); }, SomeProfile()},
     {"TiffBigEndian", "image/tiff", [] { return Tiff(true, SomeProfile(), 3000); }, SomeProfile()},
     {"TiffProfilePastTheEnd", "image/tiff", [] { return Tiff(false, SomeProfile(), 3001); }},
+    {"TiffProfileAsBytes", "image/tiff", [] { return Tiff(false, SomeProfile(), 3000, 1); }, SomeProfile()},
+    // Half as many SHORT values cover the profile's bytes; they are numbers, not its bytes.
+    {"TiffProfileAsShorts", "image/tiff", [] { return Tiff(false, SomeProfile(), 1500, 3); }},
     {"BmpHasNone", "image/bmp", [] { return WithIccpChunk(BarePng(), SomeProfile()); }},
 };
 
