@@ -80,6 +80,9 @@ struct ColourCase {
     std::function<std::optional<Profile>()> meaning = nullptr;
     std::function<std::optional<Profile>()> screen = [] { return std::optional<Profile>(); };
     QSize size = kSmall;
+    // The screen's profile is set only once the program has shown the picture, as a colour
+    // manager may set it at any time: the next press must use it.
+    bool screenSetWhileRunning = false;
 };
 
 void PrintTo(const ColourCase& row, std::ostream* out)
@@ -121,6 +124,8 @@ const ColourCase kCases[] = {
     {"AdobeRgbPngOnASwappingScreen", "p.png", "image/png", Colord("AdobeRGB1998"), nullptr, Colord("AdobeRGB1998"),
      Colord("SwappedRedAndGreen")},
     {"UntaggedPngOnASwappingScreen", "p.png", "image/png", kNone, nullptr, nullptr, Colord("SwappedRedAndGreen")},
+    {"AdobeRgbPngOnAScreenProfiledWhileRunning", "p.png", "image/png", Colord("AdobeRGB1998"), nullptr,
+     Colord("AdobeRGB1998"), Colord("SwappedRedAndGreen"), kSmall, true},
     {"UntaggedPng", "p.png", "image/png", kNone},
     {"UntaggedJpeg", "p.jpg", "image/jpeg", kNone},
     {"SrgbChunkPng", "p.png", "image/png", kNone, WithChunk("sRGB", {0})},
@@ -176,9 +181,12 @@ TEST_P(ColourSystemTest, PatchesShowTheColoursTheyMean)
     if (row.edit)
         WriteFile(file, row.edit(ReadFile(file)));
     const std::optional<Profile> screen = row.screen();
-    if (screen) {
+    const auto setScreenProfile = [&] {
         WriteFile(scratch / "screen.icc", *screen);
-        ASSERT_EQ(RunCommand({CLIPVIEW_SET_ROOT_PROFILE, (scratch / "screen.icc").string()}).status.code, 0);
+        return RunCommand({CLIPVIEW_SET_ROOT_PROFILE, (scratch / "screen.icc").string()}).status.code == 0;
+    };
+    if (screen && !row.screenSetWhileRunning) {
+        ASSERT_TRUE(setScreenProfile());
     }
     ProgramSession program(CLIPVIEW_EXECUTABLE, kCaption, scratch);
     ASSERT_NE(program.Window(), 0u) << "stderr: " << program.Process().Errors();
@@ -186,21 +194,34 @@ TEST_P(ColourSystemTest, PatchesShowTheColoursTheyMean)
     ClipboardOffer offer(row.type, file, scratch);
     ASSERT_TRUE(offer.Ready()) << row.name;
 
-    const std::array<QPoint, 4> centres = PatchCentres(row.size);
-    program.ClickAt(kShowButton.center());
-    const QImage shot = WaitForShot(program.Window(), [&](const QImage& s) {
-        return std::ranges::all_of(centres, [&](QPoint p) { return QColor(s.pixel(p)) != face; });
-    });
     const std::array<colourtest::Rgb, 4> stored = StoredPatches(file);
     const std::optional<Profile> meaning = row.meaning ? row.meaning() : std::nullopt;
+    const int tolerance = meaning ? kTolerance : 0;
+    std::array<colourtest::Rgb, 4> expected;
+    for (std::size_t i = 0; i < 4; ++i)
+        expected[i] = meaning ? Converted(*meaning, screen.value_or(Profile{}), stored[i]) : stored[i];
+    const std::array<QPoint, 4> centres = PatchCentres(row.size);
+    const auto near = [&](const QImage& s, std::size_t i) {
+        const QRgb shown = s.pixel(centres[i]);
+        return std::abs(qRed(shown) - expected[i][0]) <= tolerance && std::abs(qGreen(shown) - expected[i][1]) <= tolerance
+               && std::abs(qBlue(shown) - expected[i][2]) <= tolerance;
+    };
+
+    program.ClickAt(kShowButton.center());
+    QImage shot = WaitForShot(program.Window(), [&](const QImage& s) {
+        return std::ranges::all_of(centres, [&](QPoint p) { return QColor(s.pixel(p)) != face; });
+    });
+    if (row.screenSetWhileRunning) {
+        ASSERT_TRUE(setScreenProfile());
+        program.ClickAt(kShowButton.center());
+        shot = WaitForShot(program.Window(), [&](const QImage& s) {
+            return near(s, 0) && near(s, 1) && near(s, 2) && near(s, 3);
+        });
+    }
     for (std::size_t i = 0; i < 4; ++i) {
-        const colourtest::Rgb expected = meaning ? Converted(*meaning, screen.value_or(Profile{}), stored[i]) : stored[i];
         const QRgb shown = shot.pixel(centres[i]);
-        const int tolerance = meaning ? kTolerance : 0;
-        EXPECT_TRUE(std::abs(qRed(shown) - expected[0]) <= tolerance && std::abs(qGreen(shown) - expected[1]) <= tolerance
-                    && std::abs(qBlue(shown) - expected[2]) <= tolerance)
-            << row.name << ", patch " << i << " stored " << Rgb(stored[i]) << ": shows " << Rgb({qRed(shown), qGreen(shown), qBlue(shown)})
-            << ", expected " << Rgb(expected);
+        EXPECT_TRUE(near(shot, i)) << row.name << ", patch " << i << " stored " << Rgb(stored[i]) << ": shows "
+                                   << Rgb({qRed(shown), qGreen(shown), qBlue(shown)}) << ", expected " << Rgb(expected[i]);
     }
     EXPECT_TRUE(ClosesWithZero(program)) << row.name;
 }
