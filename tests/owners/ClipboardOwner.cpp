@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
@@ -74,6 +76,7 @@ void ClipboardOwner::Serve()
             Forget(reinterpret_cast<xcb_generic_error_t*>(event)->resource_id);
             break;
         case XCB_SELECTION_REQUEST:
+            Log(*reinterpret_cast<xcb_selection_request_event_t*>(event));
             if (options_.mode != OwnerMode::Silent)
                 Answer(*reinterpret_cast<xcb_selection_request_event_t*>(event));
             break;
@@ -87,6 +90,20 @@ void ClipboardOwner::Serve()
         std::free(event);
         xcb_flush(connection_);
     }
+}
+
+void ClipboardOwner::Log(const xcb_selection_request_event_t& request)
+{
+    std::string property = "None";
+    if (request.property != XCB_ATOM_NONE) {
+        xcb_get_atom_name_reply_t* name =
+            xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, request.property), nullptr);
+        if (name != nullptr)
+            property.assign(xcb_get_atom_name_name(name), std::size_t(xcb_get_atom_name_name_length(name)));
+        std::free(name);
+    }
+    std::printf("asked into %s\n", property.c_str());
+    std::fflush(stdout);
 }
 
 void ClipboardOwner::Answer(const xcb_selection_request_event_t& request)

@@ -68,6 +68,8 @@ private:
     };
 
     xcb_atom_t Intern(const std::string& name);
+    // Prints "asked into PROPERTY" for each request, so a test can tell whose reading asked.
+    void Log(const xcb_selection_request_event_t& request);
     void Answer(const xcb_selection_request_event_t& request);
     void AnswerTargets(const xcb_selection_request_event_t& request, xcb_atom_t property);
     // False when the type is not on offer.

@@ -3,7 +3,8 @@
 // Usage: owner_multi [--mode=serve|silent|die|truncate|bad-targets|many-targets|garbage-targets|
 //                            endless|restart|handover|cycle|other-property|unstored]
 //                    [--chunk=BYTES] [--delay=MS] [--announce=BYTES] [--stall-at=BYTES] TYPE=FILE...
-// Prints "ready" once it owns the clipboard; exits when the clipboard is taken or it is killed
+// Prints "ready" once it owns the clipboard, then "asked into PROPERTY" for each request it is
+// sent, whether or not it answers; exits when the clipboard is taken or it is killed
 // (in handover mode, once the owner it handed over to is gone as well).
 #include "ClipboardOwner.h"
 

@@ -5,6 +5,7 @@
 #include "SystemHarness.h"
 
 #include <csignal>
+#include <sstream>
 #include <thread>
 
 namespace clipview::systemtest {
@@ -39,6 +40,18 @@ ClipboardOffer::ClipboardOffer(const std::vector<std::string>& ownerArguments, c
         if (!ready_)
             std::this_thread::sleep_for(50ms);
     }
+}
+
+std::vector<std::string> ClipboardOffer::PropertiesAskedInto() const
+{
+    std::vector<std::string> properties;
+    std::istringstream lines(owner_->Output());
+    const std::string prefix = "asked into ";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(prefix))
+            properties.push_back(line.substr(prefix.size()));
+    }
+    return properties;
 }
 
 ClipboardOffer::~ClipboardOffer()

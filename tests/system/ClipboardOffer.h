@@ -21,6 +21,9 @@ public:
     ~ClipboardOffer();
 
     bool Ready() const { return ready_; }
+    // owner_multi only: the property each request to it named, in order. The program's own X11
+    // reading names CLIPVIEW_SELECTION; Qt's, with no deadlines of ours, another.
+    std::vector<std::string> PropertiesAskedInto() const;
     // A stopped owner keeps the clipboard and never answers: a hung program.
     void Freeze();
     // The owner goes away as a crashing program would.

@@ -251,6 +251,19 @@ testing::AssertionResult NoBoxOnceHandled(ProgramSession& program)
 
 class PictureCommandTest : public testing::TestWithParam<ClipboardCase> {};
 
+// Every request the owner was sent came from the program's own X11 reading, never Qt's: only
+// its deadlines meet a stalling owner at once. xclip tells nothing of its requests.
+testing::AssertionResult AskedByTheProgramsOwnReading(const ClipboardOffer* offer)
+{
+    if (offer == nullptr)
+        return testing::AssertionSuccess();
+    for (const std::string& property : offer->PropertiesAskedInto()) {
+        if (property != "CLIPVIEW_SELECTION")
+            return testing::AssertionFailure() << "a request to the owner named " << property;
+    }
+    return testing::AssertionSuccess();
+}
+
 TEST_P(PictureCommandTest, ShowsThePictureOrTheMessage)
 {
     const ClipboardCase& row = GetParam();
@@ -274,6 +287,7 @@ TEST_P(PictureCommandTest, ShowsThePictureOrTheMessage)
         const QImage shot = ShowAndWaitForPicture(program, row.picture, face, row.tolerance, kHangBound);
         EXPECT_TRUE(ShowsQuadrants(shot, row.picture, face, row.tolerance, Buttons())) << row.description;
         EXPECT_TRUE(NoBoxOnceHandled(program)) << row.description << ": a message came with the picture";
+        EXPECT_TRUE(AskedByTheProgramsOwnReading(offer.get())) << row.description;
         EXPECT_TRUE(ClosesWithZero(program)) << row.description;
         return;
     }
@@ -304,6 +318,7 @@ TEST_P(PictureCommandTest, ShowsThePictureOrTheMessage)
     if (row.memory == Memory::LittleAddressSpaceLeft) {
         ASSERT_TRUE(LimitAddressSpace(pid, std::nullopt));
     }
+    EXPECT_TRUE(AskedByTheProgramsOwnReading(offer.get())) << row.description;
     offer.reset();
     ClipboardOffer later("image/png", scratch / "later.png", scratch);
     ASSERT_TRUE(later.Ready());
