@@ -7,6 +7,8 @@
 #include <QRect>
 
 #include <csignal>
+#include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -240,20 +242,37 @@ std::optional<std::string> ReadMessageText(WindowId box)
                 text |= QRect(x, y, 1, 1);
     if (text.isEmpty())
         return std::string();
+    const auto primary = [] {
+        const CommandResult read = RunCommand({"/usr/bin/xclip", "-o", "-selection", "primary", "-t", "UTF8_STRING"}, 5s);
+        return read.status.code == 0 ? read.output : std::string();
+    };
+    const auto waitForPrimary = [&](const std::function<bool(const std::string&)>& condition) -> std::optional<std::string> {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        for (;;) {
+            const std::string held = primary();
+            if (condition(held))
+                return held;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return std::nullopt;
+            std::this_thread::sleep_for(100ms);
+        }
+    };
+    // PRIMARY holds a marker until the box's label is selected, so the text an earlier box left
+    // there is never read as this one's. xclip serves it until the box takes the selection.
+    const std::string marker = "nothing selected in the box yet";
+    const std::filesystem::path markerFile = HelperOutput() / "primary-marker";
+    std::ofstream(markerFile) << marker;
+    ChildProcess markerOwner({"/usr/bin/xclip", "-quiet", "-selection", "primary", "-t", "UTF8_STRING", "-i", markerFile.string()},
+                             HelperOutput() / "primary-marker-owner");
+    if (!waitForPrimary([&](const std::string& held) { return held == marker; }))
+        return std::nullopt;
     // A drag from the first line's start to past the last line's end selects the whole text, as
     // a user copies it; unlike a triple click, it does not depend on how fast the clicks follow
     // one another.
     RunCommand({"/usr/bin/xdotool", "mousemove", "--window", Id(box), std::to_string(text.left()),
                 std::to_string(text.top() + 1), "mousedown", "1", "mousemove", "--window", Id(box),
                 std::to_string(text.right() + 4), std::to_string(text.bottom() - 1), "mouseup", "1"});
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const CommandResult read =
-            RunCommand({"/usr/bin/xclip", "-o", "-selection", "primary", "-t", "UTF8_STRING"}, 5s);
-        if (read.status.code == 0 && !read.output.empty())
-            return read.output;
-        std::this_thread::sleep_for(100ms);
-    }
-    return std::nullopt;
+    return waitForPrimary([&](const std::string& held) { return !held.empty() && held != marker; });
 }
 
 ProgramSession::ProgramSession(const std::filesystem::path& executable, const std::string& caption,
