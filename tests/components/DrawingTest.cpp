@@ -174,10 +174,10 @@ bool Near(QRgb pixel, QRgb expected, int tolerance)
 }
 
 // A clipboard's picture is decoded no finer than the screens show where its type allows (a PNG,
-// JPEG or WebP at a fraction of its size), and kept as its bytes. Whatever is held, it draws by
-// the same rule at the first frame, at a size a screen shows, and in a window larger than any
-// screen, where the bytes are decoded again as finely as it needs.
-TEST_F(Drawing, PictureKeptAsItsBytesDecodesAgainWhenTheWindowOutgrowsTheScreens)
+// JPEG or WebP at a fraction of its size), or whole and then reduced (a BMP). Whatever was
+// decoded, it draws by the same rule at the first frame, at a size a screen shows, and in a
+// window larger than any screen, enlarged from the screen's copy.
+TEST_F(Drawing, PictureLargerThanTheScreensDrawsByOneRuleAtEverySize)
 {
     QSize screens;
     for (const QScreen* screen : QGuiApplication::screens())
