@@ -103,9 +103,10 @@ TEST(PipeReader, ReadsEverythingTheOwnerWrites)
         {"one byte", 1, 1, 0ms, kPatient},
         {"64 KB at once", 65536, 65536, 0ms, kPatient},
         {"5 MB at once", 5 * kMB, 5 * kMB, 0ms, kPatient},
-        // Each piece restarts the silence deadline: the read goes on for over three times it.
-        {"4 KB every 40 ms for a second, under a 300 ms silence limit", 25 * 4096, 4096, 40ms,
-         {.silence = 300ms, .total = 30s, .maxBytes = kMB}},
+        // Each piece restarts the silence deadline: the read goes on for four times it, and a
+        // loaded machine would have to stall a piece nine tenths of a second to fail it.
+        {"4 KB every 100 ms for four seconds, under a one-second silence limit", 40 * 4096, 4096, 100ms,
+         {.silence = 1s, .total = 30s, .maxBytes = kMB}},
         // An owner encodes the whole picture before its first byte, for longer than any silence.
         {"the first byte after 900 ms, under a 300 ms silence limit", 1000, 1000, 900ms,
          {.answer = 20s, .silence = 300ms, .total = 30s, .maxBytes = kMB}},

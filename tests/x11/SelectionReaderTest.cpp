@@ -318,9 +318,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SlowPastTotal", OwnerMulti({"--delay=100", "--chunk=1024", "image/png={medium}"}),
                  "image/png", {.answer = 10s, .silence = 10s, .total = 1s}, Outcome::Fails,
                  "the transfer took longer than 1000 ms in all"},
-        // A chunk every 40 ms for about a second: each one restarts the silence deadline.
-        ReadCase{"SlowButSteady", OwnerMulti({"--delay=40", "--chunk=24576", "image/png={medium}"}),
-                 "image/png", kShortSilence, Outcome::Bytes, "medium"}),
+        // A chunk every 100 ms for five seconds: each one restarts the one-second silence
+        // deadline, with room a loaded machine cannot eat.
+        ReadCase{"SlowButSteady", OwnerMulti({"--delay=100", "--chunk=12288", "image/png={medium}"}),
+                 "image/png", {.answer = 20s, .silence = 1s, .total = 30s, .maxBytes = std::size_t{1} << 30},
+                 Outcome::Bytes, "medium"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SelectionReader, ReadAfterAnAbandonedOneGetsTheRightBytes)
