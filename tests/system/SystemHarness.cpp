@@ -275,9 +275,21 @@ std::optional<std::string> ReadMessageText(WindowId box)
     return waitForPrimary([&](const std::string& held) { return !held.empty() && held != marker; });
 }
 
+namespace {
+
+std::vector<std::string> CommandLine(const std::filesystem::path& executable, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> argv{executable.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return argv;
+}
+
+} // namespace
+
 ProgramSession::ProgramSession(const std::filesystem::path& executable, const std::string& caption,
-                               const ScratchDir& scratch, const EnvironmentChanges& environment)
-    : process_({executable.string()}, scratch / executable.filename().string(), environment)
+                               const ScratchDir& scratch, const EnvironmentChanges& environment,
+                               const std::vector<std::string>& arguments)
+    : process_(CommandLine(executable, arguments), scratch / executable.filename().string(), environment)
 {
     window_ = WaitForWindow(caption).value_or(0);
 }

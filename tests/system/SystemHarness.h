@@ -76,7 +76,8 @@ std::optional<std::string> ReadMessageText(WindowId box);
 class ProgramSession {
 public:
     ProgramSession(const std::filesystem::path& executable, const std::string& caption,
-                   const ScratchDir& scratch, const EnvironmentChanges& environment = {});
+                   const ScratchDir& scratch, const EnvironmentChanges& environment = {},
+                   const std::vector<std::string>& arguments = {});
 
     ChildProcess& Process() { return process_; }
     // 0 when no window with the caption appeared.

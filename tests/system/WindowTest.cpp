@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The main window at start: its caption, client size, face colour, icon and buttons, and a real
-// close request ending the process with 0.
+// close request ending the process with 0; Qt's own command-line options change none of it.
 #include "ClipviewWindow.h"
 #include "PixelChecks.h"
 #include "SystemHarness.h"
@@ -12,6 +12,38 @@
 
 namespace clipview::systemtest {
 namespace {
+
+// Each button's outline lies exactly on its rectangle's edges (its rounded corners left out),
+// the face colour runs right up to it, and its caption is drawn inside.
+testing::AssertionResult ButtonsWhereTheLayoutPutsThem(const QImage& shot, const QColor& face)
+{
+    const struct {
+        const char* name;
+        QRect area;
+    } buttons[] = {{"Show pictures", kShowButton}, {"Clear", kClearButton}};
+    for (const auto& button : buttons) {
+        const QRect r = button.area;
+        const QRect edges[] = {{r.left() + 3, r.top(), r.width() - 6, 1}, {r.left() + 3, r.bottom(), r.width() - 6, 1},
+                               {r.left(), r.top() + 3, 1, r.height() - 6}, {r.right(), r.top() + 3, 1, r.height() - 6}};
+        const QRect outside[] = {{r.left(), r.top() - 1, r.width(), 1}, {r.left(), r.bottom() + 1, r.width(), 1},
+                                 {r.left() - 1, r.top(), 1, r.height()}, {r.right() + 1, r.top(), 1, r.height()}};
+        for (const QRect& edge : edges) {
+            if (!AreaIsNot(shot, edge, face, 8))
+                return testing::AssertionFailure() << button.name << ": no outline";
+        }
+        for (const QRect& ring : outside) {
+            if (!AreaIs(shot, ring, face))
+                return testing::AssertionFailure() << button.name << ": something drawn around it";
+        }
+        int dark = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                dark += qGray(shot.pixel(x, y)) < 80;
+        if (dark <= 100)
+            return testing::AssertionFailure() << button.name << " has no caption drawn";
+    }
+    return testing::AssertionSuccess();
+}
 
 TEST(MainWindow, OpensWithItsLayoutAndEndsWithZeroOnClose)
 {
@@ -32,28 +64,7 @@ TEST(MainWindow, OpensWithItsLayoutAndEndsWithZeroOnClose)
     EXPECT_TRUE(PixelIs(shot, {0, 0}, buttonColour)) << "the face has the palette's Button colour";
     EXPECT_TRUE(PixelIs(shot, {kClientSize.width() - 1, kClientSize.height() - 1}, face)) << "bottom-right corner";
 
-    const struct {
-        const char* name;
-        QRect area;
-    } buttons[] = {{"Show pictures", kShowButton}, {"Clear", kClearButton}};
-    for (const auto& button : buttons) {
-        const QRect r = button.area;
-        // The outline lies exactly on the rectangle's edges (its rounded corners left out), and
-        // the face colour runs right up to it.
-        const QRect edges[] = {{r.left() + 3, r.top(), r.width() - 6, 1}, {r.left() + 3, r.bottom(), r.width() - 6, 1},
-                               {r.left(), r.top() + 3, 1, r.height() - 6}, {r.right(), r.top() + 3, 1, r.height() - 6}};
-        const QRect outside[] = {{r.left(), r.top() - 1, r.width(), 1}, {r.left(), r.bottom() + 1, r.width(), 1},
-                                 {r.left() - 1, r.top(), 1, r.height()}, {r.right() + 1, r.top(), 1, r.height()}};
-        for (const QRect& edge : edges)
-            EXPECT_TRUE(AreaIsNot(shot, edge, face, 8)) << button.name << " outline";
-        for (const QRect& ring : outside)
-            EXPECT_TRUE(AreaIs(shot, ring, face)) << button.name << " surroundings";
-        int dark = 0;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                dark += qGray(shot.pixel(x, y)) < 80;
-        EXPECT_GT(dark, 100) << button.name << " has no caption drawn";
-    }
+    EXPECT_TRUE(ButtonsWhereTheLayoutPutsThem(shot, face));
 
     const std::vector<QSize> iconSizes = {{256, 256}, {48, 48}, {32, 32}, {24, 24}, {16, 16}};
     // The icon is set once the first frame is out, a moment after the window shows.
@@ -72,6 +83,18 @@ TEST(MainWindow, OpensWithItsLayoutAndEndsWithZeroOnClose)
         << "the entry is named by the window class";
 
     EXPECT_TRUE(program.Process().Running());
+    EXPECT_TRUE(ClosesWithZero(program));
+}
+
+// Qt is given only the program's name: options on the command line meant for Qt, such as another
+// platform or a mirrored layout, leave the window as its layout has it.
+TEST(MainWindow, TakesNoQtOptionsFromItsCommandLine)
+{
+    ScratchDir scratch;
+    ProgramSession program(CLIPVIEW_EXECUTABLE, kCaption, scratch, {}, {"-platform", "offscreen", "-reverse"});
+    ASSERT_NE(program.Window(), 0u) << "no window captioned Clipboard; stderr: " << program.Process().Errors();
+    const QImage shot = program.Shot();
+    EXPECT_TRUE(ButtonsWhereTheLayoutPutsThem(shot, FaceColour(shot)));
     EXPECT_TRUE(ClosesWithZero(program));
 }
 
