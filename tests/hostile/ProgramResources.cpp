@@ -35,12 +35,17 @@ std::int64_t StatusField(pid_t pid, const std::string& name)
     throw std::runtime_error("no " + name + " for process " + std::to_string(pid));
 }
 
+// Event descriptors left out: each of Qt's worker threads has one, and they come and go.
 int OpenDescriptors(pid_t pid)
 {
     int count = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
-        ++count;
+    std::error_code gone;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+        // A descriptor closed since the listing reads as nothing, and is not counted either.
+        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), gone);
+        if (!gone && target != "anon_inode:[eventfd]")
+            ++count;
+    }
     return count;
 }
 
@@ -93,7 +98,7 @@ ProgramResources MeasureProgram(pid_t pid)
 std::string Describe(const ProgramResources& resources)
 {
     std::ostringstream out;
-    out << "VmRSS " << resources.residentKiB << " KiB, " << resources.openDescriptors << " descriptors, " << resources.threads << " threads, "
+    out << "VmRSS " << resources.residentKiB << " KiB, " << resources.openDescriptors << " descriptors besides event ones, " << resources.threads << " threads, "
         << resources.xPixmapBytes << " pixmap bytes;";
     for (const auto& [type, count] : resources.xResources)
         out << ' ' << type << '=' << count;

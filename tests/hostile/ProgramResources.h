@@ -11,6 +11,7 @@ namespace clipview::systemtest {
 
 struct ProgramResources {
     std::int64_t residentKiB = 0;
+    // Open descriptors other than event descriptors.
     int openDescriptors = 0;
     int threads = 0;
     // Counts by resource type name (WINDOW, PIXMAP, GC, ...) over all the program's connections.

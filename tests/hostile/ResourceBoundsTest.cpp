@@ -69,8 +69,8 @@ TEST(ResourceBounds, TwoHundredPicturesLeaveNothingBehind)
     RecordProperty("measured", both);
 
     // Qt's worker threads come and go as pictures are scaled, each with an event descriptor of
-    // its own; the descriptors beyond those must not grow.
-    EXPECT_LE(last.openDescriptors - last.threads, firstRound.openDescriptors - firstRound.threads) << both;
+    // its own; the other descriptors must not grow.
+    EXPECT_LE(last.openDescriptors, firstRound.openDescriptors) << both;
     EXPECT_LE(last.xPixmapBytes, firstRound.xPixmapBytes) << both;
     for (const auto& [type, count] : last.xResources)
         EXPECT_LE(count, firstRound.xResources[type]) << type << "\n" << both;
