@@ -200,6 +200,17 @@ std::string ChildProcess::Errors() const
     return ReadFile(errorPath_);
 }
 
+bool ChildProcess::WaitForOutput(const std::string& text, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (Output().find(text) == std::string::npos) {
+        if (!Running() || std::chrono::steady_clock::now() >= deadline)
+            return Output().find(text) != std::string::npos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 ScratchDir::ScratchDir()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "clipview-system.XXXXXX").string();

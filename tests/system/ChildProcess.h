@@ -45,6 +45,8 @@ public:
 
     std::string Output() const;
     std::string Errors() const;
+    // Whether the output comes to hold the text before the process ends or the limit passes.
+    bool WaitForOutput(const std::string& text, std::chrono::milliseconds limit);
 
 private:
     pid_t pid_ = -1;

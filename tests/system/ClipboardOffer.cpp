@@ -34,12 +34,7 @@ ClipboardOffer::ClipboardOffer(const std::vector<std::string>& ownerArguments, c
     std::vector<std::string> argv{CLIPVIEW_OWNER_MULTI};
     argv.insert(argv.end(), ownerArguments.begin(), ownerArguments.end());
     owner_ = std::make_unique<ChildProcess>(argv, scratch / ("owner" + std::to_string(++counter)));
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!ready_ && owner_->Running() && std::chrono::steady_clock::now() < deadline) {
-        ready_ = owner_->Output().find("ready") != std::string::npos;
-        if (!ready_)
-            std::this_thread::sleep_for(50ms);
-    }
+    ready_ = owner_->WaitForOutput("ready", 10s);
 }
 
 std::vector<std::string> ClipboardOffer::PropertiesAskedInto() const

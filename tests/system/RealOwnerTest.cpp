@@ -15,7 +15,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <tuple>
 
 namespace clipview::systemtest {
@@ -92,11 +91,7 @@ TEST_P(RealOwnerTest, ShowsThePictureExactly)
     const QColor face = FaceColour(program.Shot());
 
     ChildProcess owner(OwnerCommand(toolkit, file), scratch / "owner");
-    const auto deadline = std::chrono::steady_clock::now() + kOwnerStart;
-    while (owner.Output().find("ready") == std::string::npos && owner.Running() &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(50ms);
-    ASSERT_NE(owner.Output().find("ready"), std::string::npos) << "the owner did not start: " << owner.Errors();
+    ASSERT_TRUE(owner.WaitForOutput("ready", kOwnerStart)) << "the owner did not start: " << owner.Errors();
 
     std::array<QColor, 4> colours{};
     for (std::size_t i = 0; i < colours.size(); ++i)

@@ -15,7 +15,6 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace clipview::waylandtest {
@@ -121,17 +120,6 @@ QRect WaitForOwnerWindow(const CompositorSession& compositor, const QImage& empt
     return NewWindowBox(empty, shot);
 }
 
-bool WaitForReady(ChildProcess& owner, std::chrono::seconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (owner.Output().find("ready") == std::string::npos) {
-        if (!owner.Running() || std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
 // The protocol log is long: its end tells what went wrong.
 std::string Tail(const std::string& log)
 {
@@ -171,7 +159,7 @@ TEST_P(RealOwnerWayland, ShowsThePictureExactly)
         compositor.Click(ownerWindow.center());
         compositor.ParkPointer();
         clicks << " (" << ownerWindow.center().x() << "," << ownerWindow.center().y() << ")";
-        ready = WaitForReady(owner, 5s);
+        ready = owner.WaitForOutput("ready", 5s);
     }
     ASSERT_TRUE(ready) << "the owner did not take the clipboard; clicked at" << clicks.str()
                        << (owner.Running() ? "" : ", and the owner has ended") << ": " << owner.Errors();
